@@ -1,0 +1,90 @@
+// Component: a piece of behaviour or data on a GameObject, with the lifecycle hooks the
+// World calls. The World's documented order (World.h) says when each hook runs.
+// Components are created by GameObject::addComponent or by the scene loader, owned by their
+// GameObject, and destroyed through World::destroy; never delete one yourself.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct TypeDesc;
+
+// Which per-step hooks a component type overrides; the World only walks those lists.
+enum CallbackBits : std::uint8_t {
+  kCbFixedUpdate = 1,
+  kCbUpdate = 2,
+  kCbLateUpdate = 4,
+};
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const TypeDesc& type() const { return *type_; }
+
+  // A disabled component gets no per-step hooks, no trigger hooks and no routines.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+
+  // Routines. A routine runs at once until its first wait. It stops when this component is
+  // disabled, its object deactivated, or the component destroyed.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  // Delayed calls by method name (a scene-callable method of this component's type), in game
+  // time. Unknown names log a warning and do nothing. Cancelled when the component is destroyed.
+  void invoke(std::string_view method, float delaySeconds);
+  void invokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+  void cancelInvoke(std::string_view method);
+  void cancelInvoke();
+  bool isInvoking(std::string_view method) const;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  // Trigger hooks, fed by the physics step for the player's collider against trigger volumes.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* owner_ = nullptr;
+  const TypeDesc* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable has run and OnDisable has not
+  std::uint8_t callbacks_ = 0;
+  int listIndex_[3] = {-1, -1, -1};  // position in the World's step lists
+};
+
+}  // namespace eng

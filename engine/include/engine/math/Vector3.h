@@ -1,0 +1,69 @@
+// Vector2 and Vector3: plain float vectors. Units are metres unless a caller says otherwise.
+// The world is Y-up with +Z forward and +X right, as the scene data is authored.
+#pragma once
+#include <cmath>
+
+namespace eng {
+
+struct Vector2 {
+  float x = 0, y = 0;
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr bool operator==(const Vector2&) const = default;
+  float length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+  static constexpr Vector3 zero() { return {0, 0, 0}; }
+  static constexpr Vector3 one() { return {1, 1, 1}; }
+  static constexpr Vector3 up() { return {0, 1, 0}; }
+  static constexpr Vector3 forward() { return {0, 0, 1}; }
+  static constexpr Vector3 right() { return {1, 0, 0}; }
+
+  constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+  constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr bool operator==(const Vector3&) const = default;
+  constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+
+  constexpr float sqrLength() const { return x * x + y * y + z * z; }
+  float length() const { return std::sqrt(sqrLength()); }
+  // Unit vector, or zero for a (near) zero vector.
+  Vector3 normalized() const {
+    float l = length();
+    return l > 1e-6f ? *this / l : Vector3{};
+  }
+};
+
+constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vector3 cross(Vector3 a, Vector3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+constexpr Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline float distance(Vector3 a, Vector3 b) { return (a - b).length(); }
+constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+inline bool approxEqual(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+// Moves `from` towards `to` by at most `maxDelta`.
+inline Vector3 moveTowards(Vector3 from, Vector3 to, float maxDelta) {
+  Vector3 d = to - from;
+  float l = d.length();
+  if (l <= maxDelta || l < 1e-9f) return to;
+  return from + d / l * maxDelta;
+}
+
+}  // namespace eng

@@ -1,0 +1,217 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+const FieldDesc* TypeDesc::findField(std::string_view n) const {
+  for (const TypeDesc* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+const MethodDesc* TypeDesc::findMethod(std::string_view n) const {
+  for (const TypeDesc* t = this; t; t = t->base)
+    for (auto& m : t->methods)
+      if (m.name == n) return &m;
+  return nullptr;
+}
+
+bool TypeDesc::isA(const TypeDesc& other) const {
+  for (const TypeDesc* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+std::vector<const FieldDesc*> TypeDesc::allFields() const {
+  std::vector<const FieldDesc*> out;
+  if (base) out = base->allFields();
+  for (auto& f : fields) out.push_back(&f);
+  return out;
+}
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry r;
+  return r;
+}
+
+const TypeDesc* TypeRegistry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+TypeDesc* TypeRegistry::findMutable(std::string_view name) {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+TypeDesc& TypeRegistry::insert(std::unique_ptr<TypeDesc> d) {
+  TypeDesc& ref = *d;
+  byName_[ref.name] = &ref;
+  byType_[ref.cppType] = &ref;
+  types_.push_back(std::move(d));
+  return ref;
+}
+
+std::vector<const TypeDesc*> TypeRegistry::all() const {
+  std::vector<const TypeDesc*> out;
+  for (auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+Json dumpFields(const Component& c) {
+  Json j = Json::object();
+  for (auto* f : c.type().allFields()) j[f->name] = f->write(c);
+  return j;
+}
+
+// --- field codecs ----------------------------------------------------------
+
+Status LoadContext::fail(std::string_view message) const {
+  std::string s = file + ": object '" + objectPath + "'";
+  if (!typeName.empty()) s += ": " + typeName;
+  if (!fieldName.empty()) s += (typeName.empty() ? ": " : ".") + fieldName;
+  s += ": ";
+  s += message;
+  return Status::fail(std::move(s));
+}
+
+namespace detail {
+
+std::string describeJson(const nlohmann::json& j) {
+  std::string d = j.dump();
+  if (d.size() > 40) d = d.substr(0, 37) + "...";
+  const char* kind = j.is_null()      ? "null"
+                     : j.is_boolean() ? "a boolean"
+                     : j.is_number()  ? "a number"
+                     : j.is_string()  ? "a string"
+                     : j.is_array()   ? "a list"
+                                      : "an object";
+  return std::string(kind) + " " + d;
+}
+
+std::string objectPathOf(const Object* o) {
+  if (auto* g = dynamic_cast<const GameObject*>(o)) return g->path();
+  if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject().path() + ":" + c->type().name;
+  return {};
+}
+
+Status readFloats(const nlohmann::json& j, float* out, int n, int optional, LoadContext& ctx) {
+  int size = j.is_array() ? static_cast<int>(j.size()) : -1;
+  if (size < n - optional || size > n) {
+    std::string want = optional ? std::to_string(n - optional) + " or " + std::to_string(n) : std::to_string(n);
+    return ctx.fail("expected a list of " + want + " numbers, got " + describeJson(j));
+  }
+  for (int i = 0; i < size; ++i) {
+    if (!j[static_cast<std::size_t>(i)].is_number())
+      return ctx.fail("expected a list of numbers, got " + describeJson(j));
+    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+  }
+  return {};
+}
+
+Result<GameObject*> resolveGameObject(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_string()) return ctx.fail("expected an object path, got " + describeJson(j));
+  auto path = j.get<std::string>();
+  GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
+  if (!g) return ctx.fail("reference to nothing: no object '" + path + "' in this scene");
+  return g;
+}
+
+Result<Component*> resolveComponent(const nlohmann::json& j, LoadContext& ctx, bool (*accepts)(Component*)) {
+  if (!j.is_string()) return ctx.fail("expected a component reference \"path:Type\", got " + describeJson(j));
+  auto ref = j.get<std::string>();
+  auto colon = ref.rfind(':');
+  std::string path = colon == std::string::npos ? ref : ref.substr(0, colon);
+  std::string type = colon == std::string::npos ? std::string() : ref.substr(colon + 1);
+  GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
+  if (!g) return ctx.fail("reference to nothing: no object '" + path + "' in this scene");
+  if (type.empty()) {
+    if (g->components().empty()) return ctx.fail("reference to nothing: object '" + path + "' has no components");
+    for (auto& c : g->components())
+      if (!c->isPendingDestroy() && (!accepts || accepts(c.get()))) return c.get();
+    return ctx.fail("reference to nothing: object '" + path + "' has no component of the field's type");
+  }
+  Component* c = g->getComponent(type);
+  if (!c) return ctx.fail("reference to nothing: object '" + path + "' has no component " + type);
+  return c;
+}
+
+Result<PersistentCall> readPersistentCall(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_object() || !j.contains("target") || !j.contains("method"))
+    return ctx.fail("expected a listener {\"target\": \"path:Type\", \"method\": name}, got " + describeJson(j));
+  auto target = resolveComponent(j["target"], ctx);
+  if (!target) return target.status();
+  if (!j["method"].is_string()) return ctx.fail("listener method must be a string");
+  auto name = j["method"].get<std::string>();
+  const MethodDesc* m = target.value()->type().findMethod(name);
+  if (!m) return ctx.fail("listener method '" + name + "' is not a scene-callable method of " + target.value()->type().name);
+  PersistentCall call;
+  call.target = Ref<Component>(target.value());
+  call.method = m;
+  call.dynamic = j.value("dynamic", false);
+  if (j.contains("arg")) {
+    const auto& a = j["arg"];
+    switch (m->arg) {
+      case ValueKind::Bool:
+        if (!a.is_boolean()) return ctx.fail("listener argument of " + name + " must be true or false");
+        call.argument = a.get<bool>();
+        break;
+      case ValueKind::Int:
+        if (!a.is_number_integer()) return ctx.fail("listener argument of " + name + " must be an integer");
+        call.argument = a.get<int>();
+        break;
+      case ValueKind::Float:
+        if (!a.is_number()) return ctx.fail("listener argument of " + name + " must be a number");
+        call.argument = a.get<float>();
+        break;
+      case ValueKind::String:
+        if (!a.is_string()) return ctx.fail("listener argument of " + name + " must be a string");
+        call.argument = a.get<std::string>();
+        break;
+      case ValueKind::Object: {
+        auto g = resolveGameObject(a, ctx);
+        if (!g) return g.status();
+        call.argument = Ref<Object>(g.value());
+        break;
+      }
+      case ValueKind::None: return ctx.fail("listener method " + name + " takes no argument");
+    }
+  }
+  return call;
+}
+
+nlohmann::json writePersistentCall(const PersistentCall& c) {
+  nlohmann::json j;
+  j["target"] = c.target ? nlohmann::json(objectPathOf(c.target.get())) : nlohmann::json(nullptr);
+  j["method"] = c.method ? c.method->name : "";
+  return j;
+}
+
+void invokePersistent(const PersistentCall& call, const Value& eventArg) {
+  Component* c = call.target.get();
+  if (!c || !call.method) return;
+  call.method->call(*c, call.dynamic ? eventArg : call.argument);
+}
+
+}  // namespace detail
+
+Status FieldCodec<Ref<GameObject>>::read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return {};
+  }
+  auto g = detail::resolveGameObject(j, ctx);
+  if (!g) return g.status();
+  out = Ref<GameObject>(g.value());
+  return {};
+}
+
+nlohmann::json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& r) {
+  auto* g = r.get();
+  return g ? nlohmann::json(g->path()) : nlohmann::json(nullptr);
+}
+
+}  // namespace eng

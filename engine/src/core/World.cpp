@@ -218,6 +218,8 @@ void World::tick() {
 
   // 9. End of frame.
   processDestroyQueue();
+  scenes_->endOfFrame();
+  processDestroyQueue();
   for (int guard = 0; guard < 8 && (scenes_->hasPendingWork() || !destroyQueue_.empty()); ++guard) {
     scenes_->endOfFrame();
     processDestroyQueue();

@@ -96,8 +96,10 @@ Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
 }
 
 float Quaternion::angle(Quaternion a, Quaternion b) {
-  float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
-  return 2.0f * std::acos(d) * mathf::kRad2Deg;
+  // atan2 of the relative rotation stays precise near zero, where acos(dot) does not.
+  Quaternion d = a.normalized().inverse() * b.normalized();
+  float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(v, std::fabs(d.w)) * mathf::kRad2Deg;
 }
 
 Quaternion Quaternion::rotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

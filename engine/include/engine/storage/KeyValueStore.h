@@ -31,16 +31,24 @@ class KeyValueStore {
 
 std::unique_ptr<KeyValueStore> makeMemoryStore();
 
+struct SqliteStoreOptions {
+  // How long to wait for another process (a second game instance, one still shutting
+  // down) to let go of the file before giving up, in milliseconds.
+  int lockWaitMs = 500;
+};
+
 // Opens (or creates) the SQLite store at `path`. A file that is not a readable store is
 // renamed aside ("<path>.corrupt-<n>") with a warning in the log and a fresh store is
 // created in its place. Fails only when no store can be created at `path` at all.
 // Missing parent directories are created. Every write is on disk when it returns.
+// The store holds the file's lock while it lives: one open store per file, so a second
+// one (in this or another process) fails after options.lockWaitMs.
 // Both backends are safe to call from several threads.
-Result<std::unique_ptr<KeyValueStore>> openSqliteStore(const std::string& path);
+Result<std::unique_ptr<KeyValueStore>> openSqliteStore(const std::string& path, const SqliteStoreOptions& options = {});
 
 // openSqliteStore, or, when that fails, a warning in the log and a memory store: the
 // game runs on defaults and keeps nothing.
-std::unique_ptr<KeyValueStore> openStoreOrMemory(const std::string& path);
+std::unique_ptr<KeyValueStore> openStoreOrMemory(const std::string& path, const SqliteStoreOptions& options = {});
 
 // The user's data directory: $XDG_DATA_HOME/tiptoe, else $HOME/.local/share/tiptoe,
 // else ./tiptoe-data. Unset, empty and (for XDG) relative variables are skipped.

@@ -1,1 +1,75 @@
-int main() { return 0; }
+// tiptoe: the game executable. Until the window exists every run is headless.
+//
+//   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
+//
+// Bad input ends with exit status 2 and one line that says what was wrong.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "HeadlessRunner.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: tiptoe [--headless] --scene FILE|NAME [--seconds S] [--seed N] [--data-dir DIR]\n"
+    "\n"
+    "  --headless       run without a window at the fixed step, as fast as possible\n"
+    "  --scene S        scene name (looked up in the scene folder) or path to a .json file\n"
+    "  --seconds S      game seconds to run (default 5)\n"
+    "  --seed N         seed for the random source (default 0)\n"
+    "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
+    "  --scene-dir DIR  folder that scene names resolve in\n"
+    "  --help           this text\n"
+    "  --version        the version\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
+  return 2;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+  std::string s(text);
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tiptoe::RunOptions opt;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view flag) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)flag;
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("tiptoe %s\n", TIPTOE_VERSION);
+      return 0;
+    } else if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed") {
+      const char* v = value(a);
+      if (!v) return usageError(std::string(a) + " needs a value");
+      double n = 0;
+      if (a == "--scene") opt.scene = v;
+      else if (a == "--data-dir") opt.dataDir = v;
+      else if (a == "--scene-dir") opt.sceneDir = v;
+      else if (!parseNumber(v, n) || n < 0) return usageError(std::string(a) + " expects a non-negative number, got '" + v + "'");
+      else if (a == "--seconds") opt.seconds = n;
+      else opt.seed = static_cast<unsigned long long>(n);
+    } else {
+      return usageError("unknown argument '" + std::string(a) + "'");
+    }
+  }
+  if (opt.scene.empty()) return usageError("--scene is required");
+  if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
+  return tiptoe::runHeadless(opt);
+}

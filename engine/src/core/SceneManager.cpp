@@ -262,20 +262,23 @@ void SceneManager::discard(Prepared& p) {
 
 SceneId SceneManager::activate(std::unique_ptr<Prepared> p, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
-    // Unload every other scene first, so the new scene's singletons take over.
+    // Unload every other loaded scene first, so the new scene's singletons take over.
+    // Scenes still being prepared by another load are left alone.
+    std::vector<SceneId> gone;
     for (auto& s : scenes_) {
       if (s.id == p->id || !s.isLoaded) continue;
       auto roots = world_.rootsOf(s.id);
       for (auto* r : roots) world_.destroyNow(*r);
       world_.roots_.erase(s.id.value);
-      s.isLoaded = false;
+      gone.push_back(s.id);
     }
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.id != p->id && !s.isLoaded; }),
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
+                                 [&](auto& s) { return std::find(gone.begin(), gone.end(), s.id) != gone.end(); }),
                   scenes_.end());
   }
-  SceneInfo* info = nullptr;
-  for (auto& s : scenes_)
-    if (s.id == p->id) info = &s;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.id == p->id; });
+  if (it == scenes_.end()) return {};  // cannot happen: prepare() registered it
+  SceneInfo* info = &*it;
   info->isLoaded = true;
   if (mode == LoadSceneMode::Single || !active_ || !scene(active_)) active_ = p->id;
   for (auto* k : p->kept) world_.dontDestroyOnLoad(k);

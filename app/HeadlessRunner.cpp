@@ -1,0 +1,44 @@
+#include "HeadlessRunner.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/GameTypes.h"
+
+namespace tiptoe {
+
+int runHeadless(const RunOptions& opt) {
+  eng::Random::InitState(opt.seed);
+  std::string dataDir = opt.dataDir.empty() ? eng::defaultDataDir() : opt.dataDir;
+  eng::Prefs::install(eng::openStoreOrMemory(dataDir + "/prefs.db"));
+
+  Tamsel::registerGameTypes(eng::TypeRegistry::instance());
+  eng::WorldSettings ws;
+  ws.sceneDirectory = opt.sceneDir;
+  eng::World world(ws);
+  auto loaded = world.scenes().loadNow(opt.scene);
+  if (!loaded) {
+    std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
+    return 2;
+  }
+  const double step = world.time().fixedDeltaTime;
+  const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
+  world.runFrames(static_cast<int>(frames), step);
+
+  nlohmann::json summary = {{"scene", world.scenes().activeScene() ? world.scenes().activeScene()->name : ""},
+                            {"seconds", world.time().time},
+                            {"frames", world.time().frameCount},
+                            {"fixedSteps", world.fixedStepCount()},
+                            {"liveObjects", world.objectCount()}};
+  std::printf("%s\n", summary.dump().c_str());
+  return 0;
+}
+
+}  // namespace tiptoe

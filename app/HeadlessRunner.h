@@ -1,0 +1,20 @@
+// The headless runner: loads a scene and runs it at the fixed step as fast as it can, then
+// prints one summary line.
+#pragma once
+#include <string>
+
+namespace tiptoe {
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;
+  std::string sceneDir;
+  std::string dataDir;     // empty: the user's data folder
+  double seconds = 5;      // game seconds
+  unsigned long long seed = 0;
+};
+
+// Returns the process exit status: 0, or 2 for bad input.
+int runHeadless(const RunOptions& options);
+
+}  // namespace tiptoe

@@ -186,6 +186,7 @@ void World::tick() {
       time_.fixedTime += step;
       ++fixedSteps_;
       time_.inFixedStep = true;
+      for (auto& s : services_) s->beforeFixedStep(*this);
       dispatch(kFixedList, &Component::FixedUpdate);
       for (auto& s : services_) s->fixedStep(*this);
       time_.inFixedStep = false;

@@ -4,7 +4,8 @@
 //   1. Time: real delta from the Clock (clamped to maximumDeltaTime), scaled by timeScale.
 //   2. Start() for every component enabled since the last frame that has not started.
 //   3. Fixed steps: while the accumulated game time holds a fixedDeltaTime (0.02 s by
-//      default), FixedUpdate() on every live component, then each service's fixedStep()
+//      default): each service's beforeFixedStep() (physics: moving colliders follow their
+//      transforms), FixedUpdate() on every live component, then each service's fixedStep()
 //      (physics: trigger enter/stay/exit). No steps while timeScale is 0.
 //   4. Start() again for components enabled during the fixed steps.
 //   5. Update() on every live component.
@@ -45,6 +46,7 @@ struct MethodDesc;
 class WorldService {
  public:
   virtual ~WorldService() = default;
+  virtual void beforeFixedStep(World&) {}
   virtual void fixedStep(World&) {}
   virtual void afterUpdate(World&) {}
   virtual void endOfFrame(World&) {}

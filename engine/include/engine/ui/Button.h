@@ -13,6 +13,7 @@ class Button : public Selectable {
   void click() {
     if (acceptsInput()) onClick.invoke();
   }
+  void onPointerClick(const PointerEvent&) override { click(); }
 
   static void Bind(TypeBuilder<Button>& t) {
     t.field("onClick", &Button::onClick, "listeners called on a click").method("Click", &Button::click);

@@ -19,14 +19,17 @@ class Toggle : public Selectable {
   void click() {
     if (acceptsInput()) setIsOn(!isOn_);
   }
+  void onPointerClick(const PointerEvent&) override { click(); }
 
   static void Bind(TypeBuilder<Toggle>& t) {
     t.field("isOn", &Toggle::isOn_, "initial state")
         .field("onValueChanged", &Toggle::onValueChanged, "listeners called with the new state")
-        .method("Click", &Toggle::click);
+        .method("Click", &Toggle::click)
+        .method("SetIsOn", &Toggle::setIsOnNotify);
   }
 
  private:
+  void setIsOnNotify(bool on) { setIsOn(on); }
   bool isOn_ = false;
 };
 

@@ -1,0 +1,44 @@
+// Text: a label drawn in its RectTransform. With richText on, the string's markup (see
+// RichText.h) styles runs of it; otherwise it is shown verbatim in one style.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+
+namespace eng::ui {
+
+// Where the text sits in its rect.
+enum class TextAlignment {
+  UpperLeft = 0, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 32;  // canvas units
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  FontStyle fontStyle = FontStyle::Normal;
+  bool richText = true;
+
+  void setText(std::string s) { text = std::move(s); }
+  // The styled runs to draw; the base style comes from color, fontSize and fontStyle.
+  std::vector<TextRun> runs() const;
+  // The characters shown, without markup.
+  std::string displayText() const;
+
+  static void Bind(TypeBuilder<Text>& t) {
+    t.field("text", &Text::text, "the string, with markup when richText is on")
+        .field("fontSize", &Text::fontSize, "canvas units")
+        .field("alignment", &Text::alignment, "0..8: upper/middle/lower x left/center/right")
+        .field("fontStyle", &Text::fontStyle, "0 normal, 1 bold, 2 italic, 3 both")
+        .field("richText", &Text::richText, "parse <b>, <i>, <size>, <color> markup")
+        .method("SetText", &Text::setText);
+  }
+};
+
+}  // namespace eng::ui

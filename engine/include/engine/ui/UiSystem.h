@@ -1,0 +1,30 @@
+// UiSystem: the world's UI service: the current Screen that screen-space canvases lay out on,
+// and the pointer and keyboard routing (UiInput). Created on first use by UiSystem::of; the
+// platform layer calls it once at start-up (so it never appears while the World walks its
+// services), sets the screen and feeds input. Tests inject both.
+#pragma once
+#include "engine/core/World.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiInput.h"
+
+namespace eng::ui {
+
+class UiSystem : public WorldService {
+ public:
+  explicit UiSystem(World& world) : input_(world) {}
+
+  // The world's UI service, added to it the first time it is asked for.
+  static UiSystem& of(World& world);
+
+  const Screen& screen() const { return screen_; }
+  // Takes effect at once: every rect is computed from the current screen when read.
+  void setScreen(const Screen& screen) { screen_ = screen; }
+
+  UiInput& input() { return input_; }
+
+ private:
+  Screen screen_;
+  UiInput input_;
+};
+
+}  // namespace eng::ui

@@ -1,5 +1,13 @@
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/PlayableDirector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +24,14 @@ namespace eng {
 // line; bases come before the types derived from them.
 void registerEngineTypes(TypeRegistry& r) {
   r.add<Animator>("Animator", "named bool parameters and state clips");
+  r.add<AudioSource>("AudioSource", "plays clips through the world's AudioService");
+  r.add<Outline>("Outline", "outline highlight while enabled");
+  r.add<SpriteRenderer>("SpriteRenderer", "tinted flat picture");
+  r.add<MeshRenderer>("MeshRenderer", "mesh with a material");
+  r.add<Camera>("Camera", "perspective view from the transform");
+  r.add<Light>("Light", "directional or point light");
+  r.add<ParticleSystem>("ParticleSystem", "effect that plays for a duration or loops");
+  r.add<PlayableDirector>("PlayableDirector", "timeline player in game time");
   r.add<ui::Selectable>("Selectable", "base of the input widgets");
   r.add<ui::Button, ui::Selectable>("Button", "clickable widget");
   r.add<ui::Toggle, ui::Selectable>("Toggle", "on/off widget");

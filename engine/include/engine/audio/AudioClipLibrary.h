@@ -1,0 +1,30 @@
+// AudioClipLibrary: the clips a world can play, by name. Filled from code or from a catalogue
+// file before scenes that name the clips load. Owned by the AudioService.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Result.h"
+
+namespace eng {
+
+class AudioClipLibrary {
+ public:
+  // Adds a clip, or updates the clip of that name in place (handles to it stay valid).
+  const AudioClip& add(AudioClip clip);
+  const AudioClip* find(std::string_view name) const;
+  std::size_t size() const { return clips_.size(); }
+
+  // Reads a catalogue: {"clips": [{"name": "door_open", "length": 0.8, "file": "audio/door.ogg"}]}
+  // ("file" optional). On an error nothing is added and the message names the file and entry.
+  Status loadFromText(std::string_view text, std::string_view file);
+  Status loadFile(const std::string& path);
+
+ private:
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace eng

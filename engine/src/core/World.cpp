@@ -186,9 +186,9 @@ void World::tick() {
       time_.fixedTime += step;
       ++fixedSteps_;
       time_.inFixedStep = true;
-      for (auto& s : services_) s->beforeFixedStep(*this);
+      for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beforeFixedStep(*this);
       dispatch(kFixedList, &Component::FixedUpdate);
-      for (auto& s : services_) s->fixedStep(*this);
+      for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep(*this);
       time_.inFixedStep = false;
     }
   }
@@ -214,7 +214,7 @@ void World::tick() {
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }),
                    invokes_.end());
   }
-  for (auto& s : services_) s->afterUpdate(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->afterUpdate(*this);
   dispatch(kLateList, &Component::LateUpdate);
 
   // 9. End of frame.
@@ -225,7 +225,7 @@ void World::tick() {
     scenes_->endOfFrame();
     processDestroyQueue();
   }
-  for (auto& s : services_) s->endOfFrame(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endOfFrame(*this);
 }
 
 void World::runFrames(int frames, double dt) {

@@ -109,7 +109,8 @@ class World {
 
   SceneManager& scenes() { return *scenes_; }
 
-  // Services, one per type, owned by the world.
+  // Services, one per type, owned by the world. Adding one from inside a service hook is
+  // safe: it takes part from the next phase on.
   template <class T>
   T& addService(std::unique_ptr<T> service) {
     T& ref = *service;

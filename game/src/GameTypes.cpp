@@ -1,12 +1,38 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/PoolManager.h"
+#include "game/hub/GameManager.h"
+#include "game/hub/UI_Manager.h"
+#include "game/interaction/GenericInteraction.h"
+#include "game/interaction/PlayerManager.h"
+#include "game/prompt/RandomTask.h"
+#include "game/tasks/TaskManager.h"
+#include "game/tasks/TaskTriggers.h"
+#include "game/triggers/ActivityManager.h"
+#include "game/triggers/Timeline.h"
+#include "game/triggers/TriggerSystem.h"
 
 namespace Tamsel {
 
 void registerGameTypes(eng::TypeRegistry& r) {
   r.add<PoolManager>("PoolManager", "scene singleton placeholder for pooled objects");
+  r.add<GameManager>("GameManager", "the gameplay hub");
+  r.add<UI_Manager>("UI_Manager", "the HUD core: crosshair, instant dialogue, objective");
+  r.add<Task>("Task", "one task of the level's list");
+  r.add<TaskManager>("TaskManager", "walks the task list");
+  r.add<AudioManager>("AudioManager", "music and effects");
+  r.add<GenericInteraction>("GenericInteraction", "base of the interactables");
+  r.add<PlayerManager>("PlayerManager", "aiming, the action button and zone forwarding");
+  r.add<TriggerSystem>("TriggerSystem", "base of the zones");
+  r.add<TimelineEvent>("TimelineEvent", "switches the timeline's objects with it");
+  r.add<TimelineManager>("TimelineManager", "plays and stops a timeline");
+  r.add<ActivityManager>("ActivityManager", "scene set-up and respawn");
+  r.add<RandomTask>("RandomTask", "the general prompt");
+  r.add<TaskInteractable, GenericInteraction>("TaskInteractable", "finishes its task when used");
+  r.add<TaskZone, TriggerSystem>("TaskZone", "finishes its task when entered");
+  r.add<rotateScript>("rotateScript", "spins its object");
 }
 
 }  // namespace Tamsel

@@ -1,6 +1,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavMeshComponents.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
@@ -32,6 +36,15 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<Light>("Light", "directional or point light");
   r.add<ParticleSystem>("ParticleSystem", "effect that plays for a duration or loops");
   r.add<PlayableDirector>("PlayableDirector", "timeline player in game time");
+  r.add<Collider>("Collider", "base of the collision shapes");
+  r.add<BoxCollider, Collider>("BoxCollider", "box shape");
+  r.add<SphereCollider, Collider>("SphereCollider", "sphere shape");
+  r.add<CapsuleCollider, Collider>("CapsuleCollider", "upright capsule shape");
+  r.add<MeshCollider, Collider>("MeshCollider", "static triangle mesh");
+  r.add<CharacterController, Collider>("CharacterController", "kinematic capsule that slides and reports triggers");
+  r.add<FirstPersonController>("FirstPersonController", "walk, sprint and look from the player's input");
+  r.add<NavMeshSurface>("NavMeshSurface", "the scene's navigation mesh, baked or built at load");
+  r.add<NavMeshAgent>("NavMeshAgent", "walks its object along navigation paths");
   r.add<ui::Selectable>("Selectable", "base of the input widgets");
   r.add<ui::Button, ui::Selectable>("Button", "clickable widget");
   r.add<ui::Toggle, ui::Selectable>("Toggle", "on/off widget");
@@ -43,6 +56,8 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<ui::Graphic>("Graphic", "base of the drawn widgets");
   r.add<ui::Image, ui::Graphic>("Image", "sprite, tint and fill");
   r.add<ui::Text, ui::Graphic>("Text", "label with rich-text markup");
+  r.add<ui::MoveStick>("MoveStick", "on-screen stick that sets the move axis");
+  r.add<ui::LookPad>("LookPad", "on-screen area that turns the view");
 }
 
 }  // namespace eng

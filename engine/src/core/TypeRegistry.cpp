@@ -19,6 +19,13 @@ const MethodDesc* TypeDesc::findMethod(std::string_view n) const {
   return nullptr;
 }
 
+const MethodDesc* TypeDesc::findMethod(std::string_view n, bool withArgument) const {
+  for (const TypeDesc* t = this; t; t = t->base)
+    for (auto& m : t->methods)
+      if (m.name == n && (m.arg != ValueKind::None) == withArgument) return &m;
+  return findMethod(n);
+}
+
 bool TypeDesc::isA(const TypeDesc& other) const {
   for (const TypeDesc* t = this; t; t = t->base)
     if (t == &other) return true;
@@ -146,7 +153,7 @@ Result<PersistentCall> readPersistentCall(const nlohmann::json& j, LoadContext& 
   if (!target) return target.status();
   if (!j["method"].is_string()) return ctx.fail("listener method must be a string");
   auto name = j["method"].get<std::string>();
-  const MethodDesc* m = target.value()->type().findMethod(name);
+  const MethodDesc* m = target.value()->type().findMethod(name, j.contains("arg") || j.value("dynamic", false));
   if (!m) return ctx.fail("listener method '" + name + "' is not a scene-callable method of " + target.value()->type().name);
   PersistentCall call;
   call.target = Ref<Component>(target.value());

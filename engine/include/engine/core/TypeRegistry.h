@@ -57,6 +57,8 @@ struct TypeDesc {
   // Looks in this type, then in its bases.
   const FieldDesc* findField(std::string_view n) const;
   const MethodDesc* findMethod(std::string_view n) const;
+  // Overloads share a name: picks the one that takes an argument (or the one that takes none).
+  const MethodDesc* findMethod(std::string_view n, bool withArgument) const;
   bool isA(const TypeDesc& other) const;
   // Every field of the type and its bases, bases first.
   std::vector<const FieldDesc*> allFields() const;

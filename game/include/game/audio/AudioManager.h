@@ -1,0 +1,49 @@
+// AudioManager: the game's music and effects, on two sources. Survives scene loads.
+// Whether music and effects may sound comes from the stored "Music_" and "Sound_" switches.
+#pragma once
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/core/Singletons.h"
+
+namespace Tamsel {
+
+// UI click kinds, stored as ints.
+enum class ClickType { SimpleButton = 0, DoneButton = 1, OpenPanel = 2 };
+
+class AudioManager : public eng::Component {
+ public:
+  static inline eng::Ref<AudioManager> instance;
+
+  eng::Ref<eng::AudioSource> bgMusic;
+  eng::Ref<eng::AudioSource> sfx;
+  std::vector<eng::AudioClipRef> bgs;
+  eng::AudioClipRef button1, button2, openPanel;
+  eng::AudioClipRef pickObj, dropObj, upgrade, swipe;
+  eng::AudioClipRef doorOpen, doorClose, drawerOpen, drawerClose, fridgeDoorOpen, fridgeDoorClose;
+  eng::AudioClipRef electricitySwitch, pressButton;
+
+  void Awake() override { MakeInstance(); }
+  void MakeInstance();
+
+  // A random track from bgs; plays it (true) or stops the source (false).
+  void BackGrounds_Music(bool _status);
+  void BackGrounds_Music(bool _status, int _index);
+  // The track at _index, played only when music is switched on; otherwise the source is
+  // left as it was.
+  void BackGrounds_Music(int _index);
+  // Stops whatever the effects source plays, then plays the click once if sound is on.
+  void Play_AudioButton(ClickType _clickType);
+  void Play_Sfx(eng::AudioClipRef _clip);
+
+  static void Bind(eng::TypeBuilder<AudioManager>& t);
+
+ private:
+  bool musicReady() const;
+  void putTrack(int index);
+};
+
+}  // namespace Tamsel

@@ -1,0 +1,63 @@
+// UI_Manager: the HUD's core. The crosshair with the action button, the instant dialogue (the
+// game's one channel for short messages: a pop-up that types its text and closes by itself),
+// the objective bar with the current task's text, and the complete panel.
+//
+// Timing: the scale and typing tweens run in game time; the dialogue's 1 s hold and the
+// objective display time of Init_Hint run in real time, so they end while the game is paused.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Tamsel {
+
+class GameManager;
+
+class UI_Manager : public eng::Component {
+ public:
+  eng::Ref<eng::ui::Image> crossHair;
+  eng::Ref<eng::ui::Button> actionBtn;
+  eng::Ref<eng::GameObject> generalCnvs;
+  eng::Ref<eng::GameObject> completePanel;
+  eng::Ref<eng::ui::Button> hintBtn;
+  eng::Ref<GameManager> GM;
+  eng::Ref<eng::GameObject> instantDialogue_Panel;
+  eng::Ref<eng::ui::Text> instantDialogue_Txt;
+  eng::Ref<eng::GameObject> objectiveBar;
+  eng::Ref<eng::ui::Text> objectiveText;
+  eng::Ref<eng::GameObject> dummyBannerPlace;
+  bool haveObjective = false;
+
+  void Awake() override;
+
+  // Green crosshair and the action button (true), or red and hidden (false).
+  void HandleCrossHair(bool _status);
+  // Types `_str` into the pop-up (white unless `_color`), holds it 1 s of real time, closes
+  // it and then runs `_action`.
+  void InstantDialogue_Func(const std::string& _str, std::optional<eng::Color> _color = std::nullopt,
+                            std::function<void()> _action = {});
+  // Cancels the pop-up's tweens without completing them and hides it. A hold already
+  // running still ends by collapsing the pop-up and running its action.
+  void InstantDialogue_Func_Stop();
+  // Shows a task's objective: as a pop-up, then typed into the bar, then on screen for 7 s.
+  void Set_SingleObjective(const std::string& _str, std::optional<eng::Color> _color = std::nullopt,
+                           std::function<void()> _action = {});
+  void End_SingleObjective();
+  // Shows the objective bar for `_duration` real seconds (5 when none), with the current
+  // task's objects outlined when `_isHighlighted`.
+  void Init_Hint(std::optional<int> _duration = std::nullopt, std::optional<bool> _isHighlighted = std::nullopt);
+
+  static void Bind(eng::TypeBuilder<UI_Manager>& t);
+
+ private:
+  void typeInto(eng::ui::Text* text, const std::string& str, float seconds, std::function<void()> done);
+};
+
+}  // namespace Tamsel

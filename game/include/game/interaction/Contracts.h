@@ -1,0 +1,26 @@
+// The two contracts of the player's surroundings.
+// CheckInteraction: something the player can aim at and use (doors, items, fixtures).
+// ITrigger: a zone that reacts while the player stands in it. Enter_Trigger is called on every
+// physics step the player stays inside, Exit_Trigger once on leaving; zones guard against
+// the repetition themselves.
+#pragma once
+
+namespace Tamsel {
+
+class CheckInteraction {
+ public:
+  virtual ~CheckInteraction() = default;
+  // The object is aimed at (true) or no longer aimed at (false).
+  virtual void Interact(bool _status) = 0;
+  // The player used the object.
+  virtual void PerformTask() = 0;
+};
+
+class ITrigger {
+ public:
+  virtual ~ITrigger() = default;
+  virtual void Enter_Trigger() = 0;
+  virtual void Exit_Trigger() = 0;
+};
+
+}  // namespace Tamsel

@@ -1,0 +1,30 @@
+#include "game/Boot.h"
+
+#include <filesystem>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsService.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/hub/Tweens.h"
+
+namespace Tamsel {
+
+eng::Status bootWorld(eng::World& world, BootOptions options) {
+  registerGameTypes(eng::TypeRegistry::instance());
+  if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
+  eng::PhysicsService::of(world);
+  eng::InputState::of(world);
+  eng::ui::UiSystem::of(world);
+  Tweens(world);
+  auto& audio = eng::AudioService::install(world, std::move(options.audio));
+  std::string catalogue = world.scenes().sceneDirectory() + "/clips.json";
+  if (std::filesystem::exists(catalogue))
+    if (auto st = audio.clips().loadFile(catalogue); !st) return st;
+  return {};
+}
+
+}  // namespace Tamsel

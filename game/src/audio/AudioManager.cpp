@@ -1,0 +1,106 @@
+#include "game/audio/AudioManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/core/Data.h"
+
+namespace Tamsel {
+
+void AudioManager::Bind(eng::TypeBuilder<AudioManager>& t) {
+  t.field("bgMusic", &AudioManager::bgMusic, "the music source")
+      .field("sfx", &AudioManager::sfx, "the effects source")
+      .field("bgs", &AudioManager::bgs, "background tracks")
+      .field("button1", &AudioManager::button1)
+      .field("button2", &AudioManager::button2)
+      .field("openPanel", &AudioManager::openPanel)
+      .field("pickObj", &AudioManager::pickObj)
+      .field("dropObj", &AudioManager::dropObj)
+      .field("upgrade", &AudioManager::upgrade)
+      .field("swipe", &AudioManager::swipe)
+      .field("doorOpen", &AudioManager::doorOpen)
+      .field("doorClose", &AudioManager::doorClose)
+      .field("drawerOpen", &AudioManager::drawerOpen)
+      .field("drawerClose", &AudioManager::drawerClose)
+      .field("fridgeDoorOpen", &AudioManager::fridgeDoorOpen)
+      .field("fridgeDoorClose", &AudioManager::fridgeDoorClose)
+      .field("electricitySwitch", &AudioManager::electricitySwitch)
+      .field("pressButton", &AudioManager::pressButton);
+}
+
+void AudioManager::MakeInstance() {
+  world().dontDestroyOnLoad(&gameObject());
+  RegisterSceneSingleton(instance, this);
+}
+
+bool AudioManager::musicReady() const {
+  if (!bgMusic) {
+    eng::Log::info("In AudioManager BG source is missing!");
+    return false;
+  }
+  if (bgs.empty()) {
+    eng::Log::info("bgs are empty!");
+    return false;
+  }
+  return true;
+}
+
+void AudioManager::putTrack(int index) {
+  if (index < 0 || index >= static_cast<int>(bgs.size())) return;
+  bgMusic->setClip(bgs[static_cast<std::size_t>(index)]);
+}
+
+void AudioManager::BackGrounds_Music(bool _status) {
+  if (!musicReady()) return;
+  BackGrounds_Music(_status, eng::Random::Range(0, static_cast<int>(bgs.size())));
+}
+
+void AudioManager::BackGrounds_Music(bool _status, int _index) {
+  if (!musicReady()) return;
+  putTrack(_index);
+  if (_status) bgMusic->play();
+  else bgMusic->stop();
+}
+
+void AudioManager::BackGrounds_Music(int _index) {
+  if (!musicReady()) return;
+  if (Data::GetData_Int(Data::FileMusic) != 1) return;
+  putTrack(_index);
+  bgMusic->play();
+}
+
+void AudioManager::Play_AudioButton(ClickType _clickType) {
+  eng::AudioSource* source = sfx.get();
+  if (!source) {
+    eng::Log::info("SFX source is missing!");
+    return;
+  }
+  source->setLoop(false);
+  if (source->isPlaying()) source->stop();
+  if (Data::GetData_Int(Data::FileSound) != 1) return;
+  eng::AudioClipRef clip;
+  switch (_clickType) {
+    case ClickType::SimpleButton: clip = button1; break;
+    case ClickType::DoneButton: clip = button2; break;
+    case ClickType::OpenPanel: clip = openPanel; break;
+  }
+  if (clip) source->playOneShot(clip);
+}
+
+void AudioManager::Play_Sfx(eng::AudioClipRef _clip) {
+  eng::AudioSource* source = sfx.get();
+  if (!source) {
+    eng::Log::error("SFX AudioSource is missing in AudioManager!");
+    return;
+  }
+  if (!_clip) {
+    eng::Log::warning("Play_Sfx() called with a null AudioClip!");
+    return;
+  }
+  source->setLoop(false);
+  if (source->isPlaying()) source->stop();
+  if (Data::GetData_Int(Data::FileSound) != 1) return;
+  source->playOneShot(_clip);
+}
+
+}  // namespace Tamsel

@@ -1,0 +1,78 @@
+#include "game/interaction/PlayerManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/TweenService.h"
+#include "game/hub/GameManager.h"
+#include "game/hub/Tweens.h"
+#include "game/hub/UI_Manager.h"
+
+namespace Tamsel {
+
+void PlayerManager::Bind(eng::TypeBuilder<PlayerManager>& t) {
+  t.field("GM", &PlayerManager::GM)
+      .field("book", &PlayerManager::book, "the book's animator in study mode")
+      .field("bookOpen", &PlayerManager::bookOpen)
+      .field("bookClose", &PlayerManager::bookClose)
+      .field("playerCamera", &PlayerManager::playerCamera, "the camera the aiming ray starts from")
+      .field("layerMask", &PlayerManager::layerMask, "layers the ray can hit")
+      .field("range", &PlayerManager::range, "metres")
+      .field("Interacting", &PlayerManager::Interacting)
+      .field("isStudying", &PlayerManager::isStudying)
+      .method("DoAction", &PlayerManager::DoAction)
+      .method("StudyFunc", &PlayerManager::StudyFunc);
+}
+
+CheckInteraction* PlayerManager::remembered() const {
+  return dynamic_cast<CheckInteraction*>(checkInteraction_.get());
+}
+
+void PlayerManager::FixedUpdate() {
+  eng::Camera* cam = playerCamera.get();
+  if (!cam) return;
+  hit_ = eng::Physics::Raycast(cam->position(), cam->forward(), range, static_cast<std::uint32_t>(layerMask));
+  if (hit_ && hit_->collider) {
+    auto* found = hit_->collider->gameObject().getComponent<CheckInteraction>();
+    if (found) {
+      hitPoint_ = hit_->point;
+      checkInteraction_ = eng::Ref<eng::Component>(dynamic_cast<eng::Component*>(found));
+    }
+    if (auto* ci = remembered()) ci->Interact(true);
+    Interacting = true;
+    return;
+  }
+  if (auto* ci = remembered()) {
+    ci->Interact(false);
+    checkInteraction_ = nullptr;
+    Interacting = false;
+  }
+}
+
+void PlayerManager::OnTriggerStay(eng::Collider& other) {
+  if (auto* t = other.gameObject().getComponent<ITrigger>()) t->Enter_Trigger();
+}
+
+void PlayerManager::OnTriggerExit(eng::Collider& other) {
+  if (auto* t = other.gameObject().getComponent<ITrigger>()) t->Exit_Trigger();
+}
+
+void PlayerManager::DoAction() {
+  if (auto* ci = remembered()) {
+    checkInteraction_ = nullptr;
+    ci->PerformTask();
+  }
+  GameManager* gm = GM ? GM.get() : GameManager::instacne.get();
+  if (gm)
+    if (auto* ui = gm->UI.get()) ui->HandleCrossHair(false);
+}
+
+void PlayerManager::StudyFunc(bool _status) {
+  isStudying = _status;
+  if (eng::Animator* b = book.get()) {
+    auto& tw = Tweens(world());
+    if (_status) tw.scaleLocal(b->gameObject(), 1.0f, 1.0f);
+    else tw.scaleLocal(b->gameObject(), 0.0f, 0.5f).setDelay(1.0f);
+    if (b->getBool("BookOpen") != _status) b->setBool("BookOpen", _status);
+  }
+}
+
+}  // namespace Tamsel

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "game/audio/AudioManager.h"
+#include "game/core/Data.h"
+#include "support/GameplayFixture.h"
+
+namespace {
+
+using Tamsel::AudioManager;
+using Tamsel::ClickType;
+using Tamsel::Data;
+
+class Audio : public test::Gameplay {
+ protected:
+  void SetUp() override {
+    load();
+    am = AudioManager::instance.get();
+    ASSERT_NE(am, nullptr);
+  }
+  AudioManager* am = nullptr;
+};
+
+TEST_F(Audio, WithSoundOffAClickStopsTheEffectsAndPlaysNothing) {
+  Data::SetData_Int(Data::FileSound, 1);
+  am->Play_Sfx(am->doorOpen);
+  EXPECT_TRUE(am->sfx->isPlaying());
+  Data::SetData_Int(Data::FileSound, 0);
+  am->Play_AudioButton(ClickType::SimpleButton);
+  EXPECT_FALSE(am->sfx->isPlaying());
+  Data::SetData_Int(Data::FileSound, 1);
+  am->Play_AudioButton(ClickType::DoneButton);
+  EXPECT_TRUE(am->sfx->isPlaying());
+  seconds(0.3);
+  EXPECT_FALSE(am->sfx->isPlaying()) << "a one-shot ends with its clip";
+}
+
+TEST_F(Audio, MusicSwitchesAndTrackChanges) {
+  Data::SetData_Int(Data::FileMusic, 1);
+  am->BackGrounds_Music(true, 0);
+  EXPECT_TRUE(am->bgMusic->isPlaying());
+  am->BackGrounds_Music(false, 1);
+  EXPECT_EQ(am->bgMusic->clip().name(), "music2") << "the track changes before the stop";
+  EXPECT_FALSE(am->bgMusic->isPlaying());
+  Data::SetData_Int(Data::FileMusic, 0);
+  am->BackGrounds_Music(0);
+  EXPECT_EQ(am->bgMusic->clip().name(), "music2") << "music off: the source is left as it was";
+  EXPECT_FALSE(am->bgMusic->isPlaying());
+}
+
+TEST_F(Audio, MissingPiecesReportWithTheirOwnText) {
+  eng::LogCapture log;
+  am->Play_Sfx(nullptr);
+  EXPECT_EQ(log.count(eng::LogLevel::Warning, "Play_Sfx() called with a null AudioClip!"), 1);
+  am->sfx = nullptr;
+  am->Play_Sfx(am->upgrade);
+  am->Play_AudioButton(ClickType::OpenPanel);
+  am->bgs.clear();
+  am->BackGrounds_Music(true);
+  am->bgMusic = nullptr;
+  am->BackGrounds_Music(0);
+  EXPECT_EQ(log.count(eng::LogLevel::Error, "SFX AudioSource is missing in AudioManager!"), 1);
+  EXPECT_EQ(log.count(eng::LogLevel::Info, "SFX source is missing!"), 1);
+  EXPECT_EQ(log.count(eng::LogLevel::Info, "bgs are empty!"), 1);
+  EXPECT_EQ(log.count(eng::LogLevel::Info, "In AudioManager BG source is missing!"), 1);
+}
+
+TEST_F(Audio, TheManagerSurvivesSceneLoadsAndADuplicateStaysUnregistered) {
+  EXPECT_EQ(am->gameObject().scene(), world.scenes().keptScene());
+  load();  // the gameplay scene again: its audio manager is a second one
+  EXPECT_EQ(AudioManager::instance.get(), am);
+}
+
+}  // namespace

@@ -60,7 +60,9 @@ Vector2 Canvas::size() const {
 
 int Canvas::effectiveSortOrder() const {
   if (overrideSorting || isRootCanvas()) return sortOrder;
-  return transform().parent()->gameObject().getComponentInParent<Canvas>()->effectiveSortOrder();
+  const Transform* parent = transform().parent();
+  const Canvas* outer = parent ? parent->gameObject().getComponentInParent<Canvas>() : nullptr;
+  return outer ? outer->effectiveSortOrder() : sortOrder;
 }
 
 const Screen& Canvas::screen() const { return UiSystem::of(world()).screen(); }

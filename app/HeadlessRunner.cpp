@@ -4,13 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Drive.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/GameTypes.h"
+#include "game/Boot.h"
+#include "game/Summary.h"
 
 namespace tiptoe {
 
@@ -19,15 +21,21 @@ int runHeadless(const RunOptions& opt) {
   std::string dataDir = opt.dataDir.empty() ? eng::defaultDataDir() : opt.dataDir;
   eng::Prefs::install(eng::openStoreOrMemory(dataDir + "/prefs.db"));
 
-  Tamsel::registerGameTypes(eng::TypeRegistry::instance());
   eng::WorldSettings ws;
   ws.sceneDirectory = opt.sceneDir;
   eng::World world(ws);
+  if (auto st = Tamsel::bootWorld(world, {opt.sceneDir, nullptr}); !st) {
+    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
+    return 2;
+  }
+  std::unique_ptr<eng::ScriptDriver> drive;
+  if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive))) return 2;
   auto loaded = world.scenes().loadNow(opt.scene);
   if (!loaded) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
     return 2;
   }
+  if (drive) return playDrive(*drive);
   const double step = world.time().fixedDeltaTime;
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);
@@ -37,6 +45,7 @@ int runHeadless(const RunOptions& opt) {
                             {"frames", world.time().frameCount},
                             {"fixedSteps", world.fixedStepCount()},
                             {"liveObjects", world.objectCount()}};
+  summary.update(Tamsel::gameSummary());
   std::printf("%s\n", summary.dump().c_str());
   return 0;
 }

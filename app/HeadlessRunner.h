@@ -11,6 +11,7 @@ struct RunOptions {
   std::string sceneDir;
   std::string dataDir;     // empty: the user's data folder
   double seconds = 5;      // game seconds
+  std::string drive;       // a script to play instead of running `seconds` (Drive.h)
   unsigned long long seed = 0;
 };
 

@@ -1,6 +1,7 @@
 // tiptoe: the game executable. Until the window exists every run is headless.
 //
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
+//   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
 #include <cstdio>
@@ -13,11 +14,12 @@
 namespace {
 
 const char* kUsage =
-    "usage: tiptoe [--headless] --scene FILE|NAME [--seconds S] [--seed N] [--data-dir DIR]\n"
+    "usage: tiptoe [--headless] --scene FILE|NAME [--seconds S | --drive SCRIPT] [--seed N] [--data-dir DIR]\n"
     "\n"
     "  --headless       run without a window at the fixed step, as fast as possible\n"
     "  --scene S        scene name (looked up in the scene folder) or path to a .json file\n"
     "  --seconds S      game seconds to run (default 5)\n"
+    "  --drive SCRIPT   play a script of steps and queries instead, one JSON line per query\n"
     "  --seed N         seed for the random source (default 0)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
@@ -55,13 +57,15 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--headless") {
       opt.headless = true;
-    } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed") {
+    } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
+               a == "--drive") {
       const char* v = value(a);
       if (!v) return usageError(std::string(a) + " needs a value");
       double n = 0;
       if (a == "--scene") opt.scene = v;
       else if (a == "--data-dir") opt.dataDir = v;
       else if (a == "--scene-dir") opt.sceneDir = v;
+      else if (a == "--drive") opt.drive = v;
       else if (!parseNumber(v, n) || n < 0) return usageError(std::string(a) + " expects a non-negative number, got '" + v + "'");
       else if (a == "--seconds") opt.seconds = n;
       else opt.seed = static_cast<unsigned long long>(n);

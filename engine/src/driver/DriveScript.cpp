@@ -1,0 +1,214 @@
+#include "DriveScript.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/FieldCodec.h"
+
+namespace eng {
+
+namespace {
+
+using json = nlohmann::json;
+using Pred = bool (*)(const json&);
+
+bool isNumber(const json& j) { return j.is_number(); }
+bool isNonNegative(const json& j) { return j.is_number() && j.get<double>() >= 0; }
+bool isPositive(const json& j) { return j.is_number() && j.get<double>() > 0; }
+bool isCount(const json& j) { return j.is_number_integer() && j.get<long long>() >= 0; }
+bool isBool(const json& j) { return j.is_boolean(); }
+bool isText(const json& j) { return j.is_string() && !j.get_ref<const std::string&>().empty(); }
+bool isPoint(const json& j) {
+  return j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); });
+}
+bool isPath(const json& j) {
+  return isPoint(j) || (j.is_array() && !j.empty() && std::all_of(j.begin(), j.end(), isPoint));
+}
+bool isAimTarget(const json& j) { return isText(j) || isPoint(j); }
+bool isKeyType(const json& j) { return j == "int" || j == "float" || j == "string"; }
+
+struct Option {
+  const char* name;
+  Pred ok;
+  const char* want;
+  bool required = false;
+};
+
+struct Kind {
+  const char* key;
+  StepKind kind;
+  Pred ok;
+  const char* want;
+  std::vector<Option> options;
+};
+
+const std::vector<Kind>& kinds() {
+  static const std::vector<Kind> k = {
+      {"wait", StepKind::Wait, isNonNegative, "game seconds (a number, 0 or more)",
+       {{"timeout", isPositive, "real seconds (a number above 0)"}}},
+      {"waitReal", StepKind::WaitReal, isNonNegative, "real seconds (a number, 0 or more)", {}},
+      {"frames", StepKind::Frames, isCount, "a frame count (an integer, 0 or more)", {}},
+      {"timeScale", StepKind::TimeScale, isNonNegative, "a number, 0 or more", {}},
+      {"move", StepKind::Move, isPoint, "a position [x, y, z]", {{"yaw", isNumber, "degrees (a number)"}}},
+      {"walk", StepKind::Walk, isPath, "a point [x, y, z] or a list of points",
+       {{"sprint", isBool, "true or false"}, {"timeout", isPositive, "game seconds (a number above 0)"}}},
+      {"aim", StepKind::Aim, isAimTarget, "an object path or a point [x, y, z]", {}},
+      {"tap", StepKind::Tap, isText, "an object path", {}},
+      {"key", StepKind::Key, isText, "a key name", {{"down", isBool, "true or false"}}},
+      {"query", StepKind::Query, isText, "a query name", {}},
+      {"player", StepKind::Setup, isText, "an object path", {{"camera", isText, "an object path"}}},
+      {"camera", StepKind::Setup, isText, "an object path", {{"player", isText, "an object path"}}},
+  };
+  return k;
+}
+
+// The built-in queries and the keys each takes (besides "query", "label" and "comment").
+struct QueryShape {
+  const char* name;
+  std::vector<Option> options;
+};
+const std::array<QueryShape, 4>& queryShapes() {
+  static const std::array<QueryShape, 4> q = {{
+      {"object", {{"path", isText, "an object path", true}}},
+      {"widget", {{"path", isText, "an object path", true}}},
+      {"key", {{"name", isText, "a key name", true}, {"type", isKeyType, "\"int\", \"float\" or \"string\""}}},
+      {"log", {}},
+  }};
+  return q;
+}
+
+std::string knownKinds() {
+  std::string s;
+  for (auto& k : kinds()) s += (s.empty() ? "" : ", ") + std::string(k.key);
+  return s;
+}
+
+const Option* findOption(const std::vector<Option>& options, std::string_view name) {
+  for (auto& o : options)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// Checks every key of `step` against `options`; `kindKey` and the common keys are skipped.
+Status checkOptions(const json& step, const char* kindKey, const std::vector<Option>& options, bool strict,
+                    std::string_view what) {
+  for (auto& [key, value] : step.items()) {
+    if (key == kindKey || key == "comment" || (std::string_view(kindKey) == "query" && key == "label")) continue;
+    const Option* o = findOption(options, key);
+    if (!o) {
+      if (!strict) continue;
+      return Status::fail("unknown key \"" + key + "\" for " + std::string(what));
+    }
+    if (!o->ok(value))
+      return Status::fail("\"" + key + "\" expects " + o->want + ", got " + detail::describeJson(value));
+  }
+  for (auto& o : options)
+    if (o.required && !step.contains(o.name))
+      return Status::fail(std::string(what) + " needs \"" + o.name + "\" (" + o.want + ")");
+  if (std::string_view(kindKey) == "query" && step.contains("label") && !step["label"].is_string())
+    return Status::fail("\"label\" expects a string, got " + detail::describeJson(step["label"]));
+  return {};
+}
+
+Status checkStep(DriveStep& s) {
+  const json& j = s.data;
+  if (!j.is_object()) return Status::fail("a step is a JSON object, got " + detail::describeJson(j));
+  const Kind* found = nullptr;
+  for (auto& k : kinds()) {
+    if (!j.contains(k.key)) continue;
+    if (found && found->kind != k.kind)
+      return Status::fail(std::string("one step, two kinds: \"") + found->key + "\" and \"" + k.key + "\"");
+    if (!found) found = &k;
+  }
+  if (!found) {
+    for (auto& [key, value] : j.items())
+      if (key != "comment") return Status::fail("unknown step kind \"" + key + "\" (known: " + knownKinds() + ")");
+    return Status::fail("empty step (known kinds: " + knownKinds() + ")");
+  }
+  s.kind = found->kind;
+  s.kindName = found->key;
+  const json& value = j[found->key];
+  if (!found->ok(value))
+    return Status::fail(std::string("\"") + found->key + "\" expects " + found->want + ", got " +
+                        detail::describeJson(value));
+  if (s.kind != StepKind::Query) return checkOptions(j, found->key, found->options, true, s.kindName);
+
+  const std::string& name = value.get_ref<const std::string&>();
+  s.kindName = "query " + name;
+  for (auto& q : queryShapes())
+    if (name == q.name) return checkOptions(j, "query", q.options, true, s.kindName);
+  return {};  // a named query takes whatever arguments it likes
+}
+
+std::string_view trim(std::string_view s) {
+  const char* ws = " \t\r\n";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string DriveScript::where(const DriveStep& s) const {
+  std::string w = file + ": step " + std::to_string(s.number);
+  std::string detail = s.kindName;
+  if (s.line > 0) detail += (detail.empty() ? "line " : ", line ") + std::to_string(s.line);
+  if (!detail.empty()) w += " (" + detail + ")";
+  return w;
+}
+
+bool isBuiltinQuery(std::string_view name) {
+  for (auto& q : queryShapes())
+    if (name == q.name) return true;
+  return false;
+}
+
+Result<DriveScript> parseDriveScript(std::string_view text, std::string_view file) {
+  DriveScript script;
+  script.file = std::string(file);
+  auto add = [&](json data, int line) -> Status {
+    DriveStep s;
+    s.number = static_cast<int>(script.steps.size()) + 1;
+    s.line = line;
+    s.data = std::move(data);
+    if (auto st = checkStep(s); !st) return Status::fail(script.where(s) + ": " + st.error());
+    script.steps.push_back(std::move(s));
+    return {};
+  };
+
+  std::string_view body = trim(text);
+  if (!body.empty() && body.front() == '[') {
+    json all;
+    try {
+      all = json::parse(body);
+    } catch (const json::parse_error& e) {
+      return Result<DriveScript>::fail(script.file + ": malformed JSON: " + e.what());
+    }
+    for (auto& step : all)
+      if (auto st = add(step, 0); !st) return st;
+    return script;
+  }
+
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = trim(text.substr(pos, end - pos));
+    ++lineNo;
+    pos = end + 1;
+    if (line.empty() || line.front() == '#' || line.substr(0, 2) == "//") continue;
+    json step;
+    try {
+      step = json::parse(line);
+    } catch (const json::parse_error& e) {
+      return Result<DriveScript>::fail(script.file + ": line " + std::to_string(lineNo) + ": malformed JSON: " +
+                                       e.what());
+    }
+    if (auto st = add(std::move(step), lineNo); !st) return st;
+  }
+  return script;
+}
+
+}  // namespace eng

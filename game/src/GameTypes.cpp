@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ai/Ai_Scripted.h"
+#include "game/ai/Ai_System.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/PoolManager.h"
 #include "game/hub/GameManager.h"
@@ -33,6 +35,8 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<TaskInteractable, GenericInteraction>("TaskInteractable", "finishes its task when used");
   r.add<TaskZone, TriggerSystem>("TaskZone", "finishes its task when entered");
   r.add<rotateScript>("rotateScript", "spins its object");
+  r.add<Ai_System>("Ai_System", "base of the walking characters: states on a navigation agent and an animator");
+  r.add<Ai_Scripted, Ai_System>("Ai_Scripted", "a walking character whose state the scene sets");
 }
 
 }  // namespace Tamsel

@@ -5,10 +5,15 @@
 #include "game/ai/Ai_System.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/PoolManager.h"
+#include "game/doors/CabinateDoor.h"
+#include "game/doors/Door.h"
+#include "game/doors/Drawer.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/GenericInteraction.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/inventory/InventoryItem.h"
+#include "game/inventory/InventoryManager.h"
 #include "game/prompt/RandomTask.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/TaskTriggers.h"
@@ -35,6 +40,11 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<TaskInteractable, GenericInteraction>("TaskInteractable", "finishes its task when used");
   r.add<TaskZone, TriggerSystem>("TaskZone", "finishes its task when entered");
   r.add<rotateScript>("rotateScript", "spins its object");
+  r.add<InventoryManager>("InventoryManager", "the slot buttons, the hand anchor and the current item");
+  r.add<::InventoryItem, GenericInteraction>("InventoryItem", "an object the child can pick up");
+  r.add<::Door, GenericInteraction>("Door", "a room door; locked ones open with a key at their task");
+  r.add<::Drawer, GenericInteraction>("Drawer", "a drawer sliding along one local axis");
+  r.add<::CabinateDoor, GenericInteraction>("CabinateDoor", "a cabinet or fridge door");
   r.add<Ai_System>("Ai_System", "base of the walking characters: states on a navigation agent and an animator");
   r.add<Ai_Scripted, Ai_System>("Ai_Scripted", "a walking character whose state the scene sets");
 }

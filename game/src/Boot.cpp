@@ -5,16 +5,21 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/driver/ScriptDriver.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/Summary.h"
 #include "game/hub/Tweens.h"
 
 namespace Tamsel {
 
 eng::Status bootWorld(eng::World& world, BootOptions options) {
   registerGameTypes(eng::TypeRegistry::instance());
+  // The driver's "task" query: the current task's number, the objective and whether the
+  // level is complete.
+  eng::ScriptDriver::addQuery("task", [](const eng::Json&) -> eng::Result<eng::Json> { return gameSummary(); });
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);
   eng::InputState::of(world);

@@ -42,7 +42,7 @@ expect_fail() {  # expect_fail <status> <fragment> <script text> [extra args]
 expect_fail 2 "s.jsonl: step 2 (tap, line 2): no object 'Canvas/Panel/Nope'" \
   "$(printf '%s\n%s' '{"query": "log"}' '{"tap": "Canvas/Panel/Nope"}')"
 expect_fail 2 "step 1 (query widget, line 1): 'Wall' has no widget" '{"query": "widget", "path": "Wall"}'
-expect_fail 2 "step 1 (query task, line 1): unknown query \"task\"" '{"query": "task"}'
+expect_fail 2 "step 1 (query attic, line 1): unknown query \"attic\"" '{"query": "attic"}'
 expect_fail 2 "step 1 (line 1): unknown step kind \"jump\"" '{"jump": 1}'
 expect_fail 2 "s.jsonl: line 2: malformed JSON" "$(printf '%s\n%s' '{"wait": 0}' '{"wait": ')"
 expect_fail 2 "s.jsonl: malformed JSON" '[{"wait": 0},'

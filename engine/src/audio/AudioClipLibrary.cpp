@@ -23,6 +23,11 @@ const AudioClip& AudioClipLibrary::add(AudioClip clip) {
   return *slot;
 }
 
+const AudioClip& AudioClipLibrary::addSamples(std::string name, AudioPcm pcm) {
+  const auto length = static_cast<float>(pcm.seconds());
+  return add({std::move(name), length, {}, std::make_shared<const AudioPcmSource>(std::move(pcm))});
+}
+
 const AudioClip* AudioClipLibrary::find(std::string_view name) const {
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : it->second.get();
@@ -47,7 +52,7 @@ Status AudioClipLibrary::loadFromText(std::string_view text, std::string_view fi
     if (!e.contains("length") || !e["length"].is_number() || e["length"].get<double>() < 0)
       return Status::fail(at + "needs a \"length\" in seconds, 0 or more");
     if (e.contains("file") && !e["file"].is_string()) return Status::fail(at + "\"file\" must be a string");
-    parsed.push_back({e["name"].get<std::string>(), e["length"].get<float>(), e.value("file", std::string())});
+    parsed.push_back({e["name"].get<std::string>(), e["length"].get<float>(), e.value("file", std::string()), nullptr});
   }
   for (auto& c : parsed) add(std::move(c));
   return {};

@@ -2,9 +2,11 @@
 // Clips are owned by the world's AudioClipLibrary (AudioService::clips()); scene data names
 // them by string and the loader resolves the name once, at load.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioPcm.h"
 #include "engine/core/FieldCodec.h"
 
 namespace eng {
@@ -13,6 +15,9 @@ struct AudioClip {
   std::string name;
   float length = 0;  // seconds of sound; the null backend plays a voice for exactly this long
   std::string file;  // sound file a device backend decodes, relative to the asset folder
+  // Samples a device backend plays (generated clips carry them). Null: it decodes `file`,
+  // and with no file either it plays silence for `length`.
+  std::shared_ptr<const AudioPcmSource> samples = nullptr;
 };
 
 // A clip of the world's library, or none. The library never removes a clip and outlives

@@ -15,11 +15,14 @@ class AudioClipLibrary {
  public:
   // Adds a clip, or updates the clip of that name in place (handles to it stay valid).
   const AudioClip& add(AudioClip clip);
+  // Adds (or updates) a clip that plays `pcm`; its length is the samples' duration.
+  const AudioClip& addSamples(std::string name, AudioPcm pcm);
   const AudioClip* find(std::string_view name) const;
   std::size_t size() const { return clips_.size(); }
 
   // Reads a catalogue: {"clips": [{"name": "door_open", "length": 0.8, "file": "audio/door.ogg"}]}
   // ("file" optional). On an error nothing is added and the message names the file and entry.
+  // A catalogue entry replaces a clip of its name whole, samples included.
   Status loadFromText(std::string_view text, std::string_view file);
   Status loadFile(const std::string& path);
 

@@ -1,0 +1,134 @@
+// Furniture and props, from boxes, frusta and spheres. Sizes are real-world metres.
+#include "Models.h"
+
+namespace assetgen {
+namespace {
+
+Mesh table() {
+  Mesh m("table");
+  m.box("top", "wood", at({0, 0.725f, 0}), {1.2f, 0.05f, 0.8f});
+  for (int i = 0; i < 4; ++i) {
+    const float x = i & 1 ? 0.54f : -0.54f, z = i & 2 ? 0.34f : -0.34f;
+    m.box("leg", "wood_dark", at({x, 0.35f, z}), {0.06f, 0.7f, 0.06f});
+  }
+  m.box("apron_front", "wood_dark", at({0, 0.65f, 0.35f}), {1.04f, 0.1f, 0.02f});
+  m.box("apron_back", "wood_dark", at({0, 0.65f, -0.35f}), {1.04f, 0.1f, 0.02f});
+  return m;
+}
+
+Mesh chair() {
+  Mesh m("chair");
+  m.box("seat", "wood", at({0, 0.45f, 0}), {0.45f, 0.05f, 0.45f});
+  for (int i = 0; i < 4; ++i) {
+    const float x = i & 1 ? 0.19f : -0.19f, z = i & 2 ? 0.19f : -0.19f;
+    m.box("leg", "wood_dark", at({x, 0.2125f, z}), {0.04f, 0.425f, 0.04f});
+  }
+  for (float x : {-0.19f, 0.19f}) m.box("back_post", "wood_dark", at({x, 0.7f, -0.2f}), {0.04f, 0.5f, 0.04f});
+  m.box("back_rail", "wood", at({0, 0.85f, -0.2f}), {0.4f, 0.14f, 0.025f});
+  m.box("back_slat", "wood", at({0, 0.66f, -0.2f}), {0.4f, 0.05f, 0.025f});
+  return m;
+}
+
+Mesh bed() {
+  Mesh m("bed");
+  m.box("frame", "wood_dark", at({0, 0.2f, 0}), {1.0f, 0.2f, 2.0f});
+  for (int i = 0; i < 4; ++i) {
+    const float x = i & 1 ? 0.46f : -0.46f, z = i & 2 ? 0.96f : -0.96f;
+    m.box("leg", "wood_dark", at({x, 0.05f, z}), {0.06f, 0.1f, 0.06f});
+  }
+  m.box("mattress", "sheet", at({0, 0.39f, 0}), {0.94f, 0.18f, 1.94f});
+  m.box("blanket", "fabric_blue", at({0, 0.49f, 0.28f}), {0.97f, 0.04f, 1.36f});
+  m.box("pillow", "sheet", at({0, 0.53f, -0.74f}), {0.6f, 0.1f, 0.34f});
+  m.box("headboard", "wood", at({0, 0.5f, -1.02f}), {1.04f, 1.0f, 0.05f});
+  m.box("footboard", "wood", at({0, 0.3f, 1.02f}), {1.04f, 0.5f, 0.05f});
+  return m;
+}
+
+// Hinged on its left edge: the origin is the bottom of the hinge line, so the door swings by
+// turning about Y.
+Mesh door() {
+  Mesh m("door");
+  m.box("slab", "paint_door", at({0.45f, 1.0f, 0}), {0.9f, 2.0f, 0.04f});
+  for (float z : {-0.025f, 0.025f}) {
+    m.box("panel_upper", "paint_white", at({0.45f, 1.45f, z}), {0.62f, 0.7f, 0.012f});
+    m.box("panel_lower", "paint_white", at({0.45f, 0.5f, z}), {0.62f, 0.7f, 0.012f});
+    m.sphere("knob", "brass", at({0.8f, 1.0f, z * 2.6f}), 0.03f, 4, 8);
+  }
+  m.cylinder("spindle", "brass", at({0.8f, 1.0f, -0.07f}, {90, 0, 0}), 0.008f, 0.14f, 6);
+  for (float y : {0.25f, 1.75f}) m.cylinder("hinge", "metal", at({0, y - 0.05f, 0}), 0.012f, 0.1f, 6);
+  return m;
+}
+
+// An open-topped drawer that slides along Z; the origin is its bottom centre.
+Mesh drawer() {
+  Mesh m("drawer");
+  m.box("front", "wood", at({0, 0.1f, 0.21f}), {0.52f, 0.2f, 0.02f});
+  m.box("bottom", "wood_dark", at({0, 0.005f, 0}), {0.46f, 0.01f, 0.4f});
+  m.box("back", "wood_dark", at({0, 0.075f, -0.195f}), {0.46f, 0.15f, 0.01f});
+  for (float x : {-0.225f, 0.225f}) m.box("side", "wood_dark", at({x, 0.075f, 0}), {0.01f, 0.15f, 0.4f});
+  m.box("handle", "metal", at({0, 0.12f, 0.235f}), {0.14f, 0.02f, 0.02f});
+  for (float x : {-0.06f, 0.06f}) m.box("handle_post", "metal", at({x, 0.12f, 0.225f}), {0.015f, 0.015f, 0.02f});
+  return m;
+}
+
+Mesh oven() {
+  Mesh m("oven");
+  m.box("body", "paint_white", at({0, 0.425f, 0}), {0.6f, 0.85f, 0.6f});
+  m.box("hob", "black", at({0, 0.855f, 0}), {0.56f, 0.01f, 0.56f});
+  for (int i = 0; i < 4; ++i) {
+    const float x = i & 1 ? 0.13f : -0.13f, z = i & 2 ? 0.13f : -0.13f;
+    m.cylinder("ring", "metal_dark", at({x, 0.86f, z}), i < 2 ? 0.09f : 0.07f, 0.006f, 10);
+  }
+  m.box("door", "paint_white", at({0, 0.4f, 0.305f}), {0.56f, 0.5f, 0.01f});
+  m.box("window", "glass_dark", at({0, 0.4f, 0.311f}), {0.42f, 0.26f, 0.004f});
+  m.cylinder("handle", "metal", at({-0.22f, 0.62f, 0.34f}, {0, 0, -90}), 0.012f, 0.44f, 8);
+  for (float x : {-0.22f, 0.22f}) m.box("handle_post", "metal", at({x, 0.62f, 0.323f}), {0.015f, 0.015f, 0.035f});
+  m.box("panel", "metal_dark", at({0, 0.76f, 0.305f}), {0.56f, 0.1f, 0.01f});
+  for (int i = 0; i < 4; ++i)
+    m.cylinder("knob", "black", at({-0.18f + 0.12f * static_cast<float>(i), 0.76f, 0.31f}, {90, 0, 0}), 0.02f, 0.025f, 8);
+  return m;
+}
+
+// A table lamp: weighted base, stem and a cone shade open at the bottom.
+Mesh lamp() {
+  Mesh m("lamp");
+  m.cylinder("base", "metal_dark", at({0, 0, 0}), 0.08f, 0.025f, 12);
+  m.cylinder("stem", "brass", at({0, 0.025f, 0}), 0.01f, 0.3f, 6);
+  m.sphere("bulb", "bulb_glass", at({0, 0.33f, 0}), 0.03f, 4, 8);
+  m.frustum("shade", "shade", at({0, 0.26f, 0}), 0.15f, 0.08f, 0.18f, 12);
+  return m;
+}
+
+// A light bulb standing on its screw cap; the origin is the bottom of the cap.
+Mesh bulb() {
+  Mesh m("bulb");
+  m.cylinder("cap", "brass", at({0, 0, 0}), 0.0135f, 0.024f, 10);
+  m.frustum("neck", "bulb_glass", at({0, 0.024f, 0}), 0.014f, 0.022f, 0.018f, 10);
+  m.sphere("glass", "bulb_glass", at({0, 0.068f, 0}), 0.03f, 6, 10, {1, 1.1f, 1});
+  return m;
+}
+
+// A ring with two keys, lying flat.
+Mesh keys() {
+  Mesh m("keys");
+  const int links = 8;
+  for (int i = 0; i < links; ++i) {
+    const float deg = 360.0f * static_cast<float>(i) / links;
+    m.box("ring", "metal", at({}, {0, deg, 0}) * at({0.016f, 0.002f, 0}), {0.003f, 0.003f, 0.013f});
+  }
+  for (int k = 0; k < 2; ++k) {
+    const Pose key = at({0, 0.002f, 0}, {0, k == 0 ? -20.0f : 35.0f, 0}) * at({0, 0, 0.016f});
+    const char* mat = k == 0 ? "brass" : "metal";
+    m.box("bow", mat, key * at({0, 0, 0.012f}), {0.024f, 0.003f, 0.022f});
+    m.box("blade", mat, key * at({0, 0, 0.045f}), {0.008f, 0.003f, 0.045f});
+    for (int t = 0; t < 3; ++t)
+      m.box("tooth", mat, key * at({0.006f, 0, 0.04f + 0.011f * static_cast<float>(t)}), {0.005f, 0.003f, 0.005f});
+  }
+  return m;
+}
+
+}  // namespace
+
+std::vector<Mesh> furnitureMeshes() { return {table(), chair(), bed(), door(), drawer(), oven(), lamp(), bulb(), keys()}; }
+
+}  // namespace assetgen

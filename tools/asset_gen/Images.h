@@ -1,0 +1,20 @@
+// The pictures the asset tool writes: tiling surface textures (64x64), the players' avatar
+// faces (128x128) and item icons (64x64), each with the path it goes to under the asset folder.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace assetgen {
+
+struct Image {
+  std::string path;  // relative to the asset folder
+  Canvas canvas;
+};
+
+std::vector<Image> surfaceTextures();  // textures/wood.png, tiles.png, wallpaper.png
+std::vector<Image> avatarImages();     // avatars/avatar_0.png .. avatar_5.png
+std::vector<Image> iconImages();       // icons/key.png, meat.png, bulb.png, ad_badge.png
+
+}  // namespace assetgen

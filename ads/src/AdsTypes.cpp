@@ -1,0 +1,15 @@
+#include "ads/AdsTypes.h"
+
+#include "ads/controller/AdController.h"
+#include "ads/rateus/InappReviewManager.h"
+#include "ads/remote/QuarnRemoteConfig.h"
+
+namespace ads {
+
+void registerAdsTypes(eng::TypeRegistry& r) {
+  r.add<AdController>("AdController", "drives the ad-mediation SDK: banner, MREC, interstitial, rewarded, app-open");
+  r.add<InappReviewManager>("InappReviewManager", "the in-app review flow on the ad controller's object");
+  r.add<QuarnRemoteConfig>("QuarnRemoteConfig", "the remote settings (all static)");
+}
+
+}  // namespace ads

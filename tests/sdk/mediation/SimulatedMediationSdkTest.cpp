@@ -1,0 +1,259 @@
+// The simulated mediation SDK: its settings file, loads with latency, fill and errors, what
+// the viewer does with a full-screen ad, view layout, the faults thrown at callbacks, and
+// delivery from a worker thread.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/ScreenInfo.h"
+#include "sdk/mediation/SimulatedMediationSdk.h"
+
+namespace {
+
+using namespace sdk::mediation;
+
+const std::string kUnit = "00000000000000a1";
+
+// A world with a simulated SDK and one subscriber per format that writes every callback as
+// "<format> <kind>[ <error>]" into `heard`.
+struct SimWorld {
+  SimWorld() {
+    SimulatedMediationSettings s;
+    s.sdkKey = std::string(86, 'k');
+    s.initLatency = 0.1;
+    sim = &SimulatedMediationSdk::install(world, s);
+    for (int i = 0; i < kAdFormatCount; ++i) listen(static_cast<AdFormat>(i));
+  }
+  void listen(AdFormat f) {
+    AdCallbacks c;
+    const std::string n = toString(f);
+    c.loaded = [this, n](const std::string&, const AdInfo&) { heard.push_back(n + " loaded"); };
+    c.loadFailed = [this, n](const std::string&, const ErrorInfo& e) {
+      heard.push_back(n + " load_failed " + toString(e.code));
+    };
+    c.displayFailed = [this, n](const std::string&, const ErrorInfo& e, const AdInfo&) {
+      heard.push_back(n + " display_failed " + toString(e.code));
+    };
+    c.displayed = [this, n](const std::string&, const AdInfo&) { heard.push_back(n + " displayed"); };
+    c.clicked = [this, n](const std::string&, const AdInfo&) { heard.push_back(n + " clicked"); };
+    c.hidden = [this, n](const std::string&, const AdInfo& i) { heard.push_back(n + " hidden " + i.placement); };
+    c.rewardReceived = [this, n](const std::string&, const Reward&, const AdInfo&) { heard.push_back(n + " reward"); };
+    c.revenuePaid = [this, n](const std::string&, const AdInfo& i) {
+      heard.push_back(n + " revenue");
+      revenue += i.revenue;
+    };
+    sim->subscribe(f, c);
+  }
+  void init() {
+    sim->setSdkInitializedCallback([this](const SdkConfiguration& c) { initialized += c.isSuccessfullyInitialized; });
+    sim->initializeSdk();
+    run(0.2);
+  }
+  void run(double seconds) { world.runFor(seconds, 0.05); }
+
+  eng::World world;
+  SimulatedMediationSdk* sim = nullptr;
+  std::vector<std::string> heard;
+  int initialized = 0;
+  double revenue = 0;
+};
+
+struct SimFixture : ::testing::Test, SimWorld {};
+
+TEST_F(SimFixture, InitialisesAfterItsLatencyAndOnlyWithAKey) {
+  sim->setSdkInitializedCallback([this](const SdkConfiguration&) { ++initialized; });
+  sim->initializeSdk();
+  run(0.05);
+  EXPECT_EQ(initialized, 0);
+  run(0.1);
+  EXPECT_EQ(initialized, 1);
+  EXPECT_TRUE(sim->isInitialized());
+
+  eng::World other;
+  eng::LogCapture log;
+  SimulatedMediationSettings s;  // no key
+  auto& keyless = SimulatedMediationSdk::install(other, s);
+  int never = 0;
+  keyless.setSdkInitializedCallback([&](const SdkConfiguration&) { ++never; });
+  keyless.initializeSdk();
+  other.runFor(5, 0.05);
+  EXPECT_EQ(never, 0);
+  EXPECT_TRUE(log.contains("no SDK key"));
+}
+
+TEST_F(SimFixture, LoadsAnswerAfterTheirLatencyWithFillOrTheConfiguredError) {
+  init();
+  sim->behaviour(AdFormat::Interstitial).loadLatency = 1;
+  sim->loadAd(AdFormat::Interstitial, kUnit);
+  sim->loadAd(AdFormat::Interstitial, kUnit);  // joins the first
+  run(0.9);
+  EXPECT_TRUE(heard.empty());
+  run(0.2);
+  EXPECT_EQ(heard, std::vector<std::string>{"interstitial loaded"});
+  EXPECT_TRUE(sim->isAdReady(AdFormat::Interstitial, kUnit));
+
+  heard.clear();
+  sim->behaviour(AdFormat::Rewarded).loadLatency = 0;
+  sim->behaviour(AdFormat::Rewarded).failNextLoads = 1;
+  sim->behaviour(AdFormat::Rewarded).loadError = ErrorCode::NetworkTimeout;
+  sim->loadAd(AdFormat::Rewarded, kUnit);
+  run(0.05);
+  sim->loadAd(AdFormat::Rewarded, kUnit);
+  run(0.05);
+  EXPECT_EQ(heard, (std::vector<std::string>{"rewarded load_failed NetworkTimeout", "rewarded loaded"}));
+
+  heard.clear();
+  auto& net = static_cast<eng::FakeNetworkReachability&>(
+      world.addService<eng::NetworkReachability>(std::make_unique<eng::FakeNetworkReachability>()));
+  net.value = eng::Reachability::NotReachable;
+  sim->behaviour(AdFormat::AppOpen).loadLatency = 0;
+  sim->loadAd(AdFormat::AppOpen, kUnit);
+  sim->loadAd(AdFormat::Interstitial, "");
+  run(0.05);
+  EXPECT_EQ(heard, (std::vector<std::string>{"interstitial load_failed InvalidAdUnitId", "app_open load_failed NoNetwork"}));
+}
+
+TEST_F(SimFixture, TheViewerDecidesHowAFullScreenAdEnds) {
+  struct Case {
+    AdFormat format;
+    ViewerAction viewer;
+    double stays;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {AdFormat::Rewarded, ViewerAction::WatchToEnd, 5,
+       {"rewarded displayed", "rewarded revenue", "rewarded reward", "rewarded hidden Hint"}},
+      {AdFormat::Rewarded, ViewerAction::CloseEarly, 1, {"rewarded displayed", "rewarded revenue", "rewarded hidden Hint"}},
+      {AdFormat::Rewarded, ViewerAction::DisplayFails, 0, {"rewarded display_failed AdDisplayFailed"}},
+      {AdFormat::Interstitial, ViewerAction::WatchToEnd, 5,
+       {"interstitial displayed", "interstitial revenue", "interstitial hidden Hint"}},
+  };
+  for (const Case& k : cases) {
+    SimWorld f;
+    f.init();
+    f.sim->behaviour(k.format).loadLatency = 0;
+    f.sim->behaviour(k.format).viewer = k.viewer;
+    f.sim->loadAd(k.format, kUnit);
+    f.run(0.05);
+    f.heard.clear();
+    f.sim->showAd(k.format, kUnit, "Hint");
+    EXPECT_FALSE(f.sim->isAdReady(k.format, kUnit)) << "an ad shows once";
+    f.run(k.stays - 0.1 > 0 ? k.stays - 0.1 : 0.05);
+    if (k.stays > 0) {
+      EXPECT_TRUE(f.sim->fullscreenOnScreen());
+    }
+    f.run(0.2);
+    EXPECT_EQ(f.heard, k.expected) << toString(k.viewer);
+    EXPECT_FALSE(f.sim->fullscreenOnScreen());
+  }
+}
+
+TEST_F(SimFixture, ASecondShowOrAShowWithoutAnAdFailsToDisplay) {
+  init();
+  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+    sim->behaviour(f).loadLatency = 0;
+    sim->loadAd(f, kUnit);
+  }
+  run(0.05);
+  heard.clear();
+  sim->showAd(AdFormat::AppOpen, kUnit, "AppOpenOnResume");
+  sim->showAd(AdFormat::Interstitial, kUnit, "Inter_Pause");
+  sim->showAd(AdFormat::Rewarded, kUnit, "Get_Hints_Rwd");
+  run(0.05);
+  EXPECT_EQ(heard, (std::vector<std::string>{"app_open display_failed FullscreenAdNotReady", "interstitial displayed",
+                                             "interstitial revenue", "rewarded display_failed FullscreenAdAlreadyShowing"}));
+}
+
+TEST_F(SimFixture, ViewsLoadWhenCreatedAndSitAtTheirAnchors) {
+  world.addService(std::make_unique<eng::ScreenInfo>(eng::ScreenState{1080, 1920, {}, 3}));
+  init();
+  sim->setViewWidth(AdFormat::Banner, kUnit, 320);
+  sim->createView(AdFormat::Banner, kUnit, ViewAnchor::BottomCenter);
+  sim->createView(AdFormat::MRec, "00000000000000d4", ViewAnchor::Centered);
+  run(0.6);
+  EXPECT_EQ(heard, (std::vector<std::string>{"banner loaded", "mrec loaded"}));
+  EXPECT_EQ(sim->viewLayout(AdFormat::Banner, kUnit), (LayoutRect{20, 590, 320, 50}));
+  EXPECT_EQ(sim->viewLayout(AdFormat::MRec, "00000000000000d4"), (LayoutRect{30, 195, 300, 250}));
+  EXPECT_EQ(sim->viewLayout(AdFormat::Banner, "ffffffffffffffff"), LayoutRect{}) << "never created";
+  EXPECT_FLOAT_EQ(sim->screenDensity(), 3);
+  EXPECT_FALSE(sim->view(AdFormat::Banner, kUnit)->visible);
+  sim->showView(AdFormat::Banner, kUnit);
+  run(0.05);
+  EXPECT_EQ(heard.back(), "banner revenue") << "an impression when a loaded view shows";
+}
+
+TEST_F(SimFixture, TheSameFaultSeedGivesTheSameCallbacks) {
+  auto runWith = [](std::uint64_t seed) {
+    SimWorld f;
+    EXPECT_TRUE(f.sim->apply({{"faults", {{"dropChance", 0.3}, {"duplicateChance", 0.3}, {"maxDelay", 2}}}}));
+    f.sim->settings().faults.seed = seed;
+    f.init();
+    for (int i = 0; i < 20; ++i) {
+      f.sim->behaviour(AdFormat::Interstitial).fill = i % 3 != 0;
+      f.sim->loadAd(AdFormat::Interstitial, kUnit);
+      f.run(1);
+      f.sim->showAd(AdFormat::Interstitial, kUnit, "Inter_Pause");
+      f.run(7);
+    }
+    return f.heard;
+  };
+  const auto a = runWith(5), b = runWith(5), c = runWith(6);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  int hidden = 0;
+  for (const auto& s : a) hidden += s.starts_with("interstitial hidden");
+  EXPECT_NE(hidden, 0);
+}
+
+TEST_F(SimFixture, CallbacksComeFromAWorkerThreadWhenAsked) {
+  sim->settings().deliverOnWorkerThread = true;
+  std::thread::id from;
+  AdCallbacks c;
+  c.loaded = [&](const std::string&, const AdInfo&) { from = std::this_thread::get_id(); };
+  sim->subscribe(AdFormat::Interstitial, c);
+  init();
+  sim->loadAd(AdFormat::Interstitial, kUnit);
+  run(1);
+  EXPECT_NE(from, std::thread::id{});
+  EXPECT_NE(from, std::this_thread::get_id());
+}
+
+TEST(SimulatedMediationSettings, TheShippedFileLoadsAndBadFilesNameTheMember) {
+  auto shipped = SimulatedMediationSettings::loadFile(std::string(TIPTOE_SOURCE_DIR) + "/sdk/data/mediation.json");
+  ASSERT_TRUE(shipped) << shipped.error();
+  EXPECT_EQ(shipped->sdkKey.size(), 86u);
+  EXPECT_EQ(shipped->format(AdFormat::Rewarded).viewer, ViewerAction::WatchToEnd);
+  EXPECT_FALSE(shipped->toJson().contains("sdkKey")) << "the key is never written out";
+
+  struct Case {
+    nlohmann::json patch;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{{"sdkkey", "x"}}, "sdkkey: unknown member"},
+      {{{"initLatency", -1}}, "initLatency"},
+      {{{"formats", {{"native", nlohmann::json::object()}}}}, "formats.native: unknown ad format"},
+      {{{"formats", {{"rewarded", {{"viewer", "skip"}}}}}}, "formats.rewarded.viewer"},
+      {{{"formats", {{"banner", {{"loadError", "Timeout"}}}}}}, "formats.banner.loadError"},
+      {{{"faults", {{"dropChance", 2}}}}, "faults"},
+  };
+  for (const Case& k : cases) {
+    SimulatedMediationSettings s = shipped.value();
+    auto st = s.apply(k.patch);
+    ASSERT_FALSE(st) << k.patch.dump();
+    EXPECT_NE(st.error().find(k.error), std::string::npos) << st.error();
+    EXPECT_EQ(s.toJson(), shipped->toJson()) << "a refused patch changes nothing";
+  }
+  SimulatedMediationSettings s = shipped.value();
+  ASSERT_TRUE(s.apply({{"formats", {{"interstitial", {{"fill", false}, {"viewer", "close_early"}}}}}}));
+  EXPECT_FALSE(s.format(AdFormat::Interstitial).fill);
+  EXPECT_EQ(s.format(AdFormat::Interstitial).viewer, ViewerAction::CloseEarly);
+  EXPECT_EQ(s.format(AdFormat::Interstitial).loadLatency, shipped->format(AdFormat::Interstitial).loadLatency);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "EventsCommand.h"
 #include "HeadlessRunner.h"
 
 namespace {
@@ -24,7 +25,8 @@ const char* kUsage =
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
     "  --help           this text\n"
-    "  --version        the version\n";
+    "  --version        the version\n"
+    "  events           list the analytics events queued on this device (tiptoe events --help)\n";
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
@@ -41,6 +43,7 @@ bool parseNumber(std::string_view text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "events") return tiptoe::runEventsCommand(argc - 1, argv + 1);
   tiptoe::RunOptions opt;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
@@ -75,5 +78,6 @@ int main(int argc, char** argv) {
   }
   if (opt.scene.empty()) return usageError("--scene is required");
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
+  tiptoe::installEventQueue(opt.dataDir);
   return tiptoe::runHeadless(opt);
 }

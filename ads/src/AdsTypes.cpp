@@ -1,5 +1,6 @@
 #include "ads/AdsTypes.h"
 
+#include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/controller/AdController.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
@@ -9,6 +10,7 @@ namespace ads {
 void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<AdController>("AdController", "drives the ad-mediation SDK: banner, MREC, interstitial, rewarded, app-open");
   r.add<InappReviewManager>("InappReviewManager", "the in-app review flow on the ad controller's object");
+  r.add<QuarnAnalysisManager>("QuarnAnalysisManager", "consent, the analytics suite's start-up, then the ad controller; analytics events");
   r.add<QuarnRemoteConfig>("QuarnRemoteConfig", "the remote settings (all static)");
 }
 

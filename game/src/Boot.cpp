@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdsQueries.h"
 #include "game/Summary.h"
 #include "game/hub/Tweens.h"
 
@@ -20,6 +21,7 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
   // The driver's "task" query: the current task's number, the objective and whether the
   // level is complete.
   eng::ScriptDriver::addQuery("task", [](const eng::Json&) -> eng::Result<eng::Json> { return gameSummary(); });
+  registerAdsQueries();
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);
   eng::InputState::of(world);

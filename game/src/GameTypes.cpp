@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
+#include "ads/AdsTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/AdsFunctions.h"
 #include "game/ai/Ai_Scripted.h"
 #include "game/ai/Ai_System.h"
 #include "game/audio/AudioManager.h"
@@ -24,6 +26,9 @@
 namespace Tamsel {
 
 void registerGameTypes(eng::TypeRegistry& r) {
+  // The ads package's components first: the game's scenes hold the ad controller too.
+  ads::registerAdsTypes(r);
+  r.add<AdsFunctions>("AdsFunctions", "the game's ad facade: placements by name");
   r.add<PoolManager>("PoolManager", "scene singleton placeholder for pooled objects");
   r.add<GameManager>("GameManager", "the gameplay hub");
   r.add<UI_Manager>("UI_Manager", "the HUD core: crosshair, instant dialogue, objective");

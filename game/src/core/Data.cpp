@@ -63,6 +63,10 @@ void Data::InputField_Func(eng::ui::InputField* input, std::function<void(std::s
   input->onValueChanged.addListener(std::move(action));
 }
 
+void Data::Rc_CheckAd(eng::GameObject* _obj, bool _status, const std::string&) {
+  if (_obj) _obj->setActive(_status);
+}
+
 void Data::SpawnFunc(eng::GameObject* obj, const eng::Transform* newTransform, bool status) {
   if (!obj || !newTransform) return;
   obj->setActive(false);

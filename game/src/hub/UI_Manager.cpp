@@ -1,10 +1,14 @@
 #include "game/hub/UI_Manager.h"
 
+#include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/Data.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/Tweens.h"
+#include "game/prompt/RandomTask.h"
 #include "game/tasks/TaskManager.h"
 
 namespace Tamsel {
@@ -19,6 +23,11 @@ constexpr float kHold = 1.0f;       // real seconds the pop-up stays after typin
 constexpr float kCollapse = 0.2f;   // seconds, in-back
 constexpr int kObjectiveShow = 7;   // real seconds the objective stays after a task starts
 constexpr int kHintDefault = 5;     // real seconds
+constexpr int kHintReward = 5;      // real seconds the objective shows after a rewarded hint
+
+void playClick(Tamsel::ClickType click) {
+  if (auto* audio = Tamsel::AudioManager::instance.get()) audio->Play_AudioButton(click);
+}
 }  // namespace
 
 void UI_Manager::Bind(eng::TypeBuilder<UI_Manager>& t) {
@@ -35,13 +44,45 @@ void UI_Manager::Bind(eng::TypeBuilder<UI_Manager>& t) {
       .field("dummyBannerPlace", &UI_Manager::dummyBannerPlace)
       .field("haveObjective", &UI_Manager::haveObjective)
       .method("InstantDialogue_Func_Stop", &UI_Manager::InstantDialogue_Func_Stop)
-      .method("End_SingleObjective", &UI_Manager::End_SingleObjective);
+      .method("End_SingleObjective", &UI_Manager::End_SingleObjective)
+      .method("HintButton", &UI_Manager::HintButton);
 }
 
 void UI_Manager::Awake() {
   if (auto* banner = dummyBannerPlace.get()) banner->setActive(false);
   InstantDialogue_Func_Stop();
   End_SingleObjective();
+  eng::Ref<UI_Manager> self(this);
+  Data::ButtonFunc(hintBtn.get(), [self] {
+    if (auto* ui = self.get()) ui->HintButton();
+  });
+}
+
+void UI_Manager::HintButton() {
+  if (!haveObjective) {
+    InstantDialogue_Func("Don't have any objective...", Color::white());
+    return;
+  }
+  RandomTask* prompt = RandomTask::instance.get();
+  if (!prompt) return;
+  AdsFunctions::Native("Hint_mrec");
+  playClick(ClickType::OpenPanel);
+  eng::Ref<UI_Manager> self(this);
+  auto accept = [self] {
+    AdsFunctions::HideNative();
+    AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [self] {
+      if (auto* ui = self.get()) ui->Init_Hint(kHintReward, true);
+    });
+  };
+  auto close = [] {
+    playClick(ClickType::SimpleButton);
+    AdsFunctions::HideNative();
+    if (QuarnRemoteConfig::Inter_Hints_cls)
+      if (auto* ads = AdsFunctions::instance.get()) ads->ShowAd("Inter_Hints_cls");
+  };
+  prompt->Start_RandomTask("Hint!", "Watch video <color=red>Ad</color> to get hint...", accept, close, true);
+  if (auto* cross = prompt->rt_cross_Btn.get(); cross && cross->transform().childCount() > 0)
+    Data::Rc_CheckAd(&cross->transform().child(0)->gameObject(), QuarnRemoteConfig::Inter_Hints_cls, "Inter_Hints_cls");
 }
 
 void UI_Manager::HandleCrossHair(bool _status) {

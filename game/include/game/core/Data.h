@@ -62,6 +62,11 @@ class Data {
   static void SliderFunc(eng::ui::Slider* slider, std::function<void(float)> action);
   static void InputField_Func(eng::ui::InputField* input, std::function<void(std::string)> action);
 
+  // The ad badge of a button whose interstitial a remote flag switches: `_obj` (the button's
+  // first child) is active exactly when `_status` (the flag) is on. `_rc` names the flag for
+  // the reader; it has no effect. A missing object changes nothing.
+  static void Rc_CheckAd(eng::GameObject* _obj, bool _status, const std::string& _rc);
+
   // Deactivates `obj`, moves it to the world pose of `newTransform` and activates it again, so
   // its disable and enable handlers run even when it was active. With `status` false it ends
   // inactive.

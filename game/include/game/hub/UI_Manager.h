@@ -53,6 +53,10 @@ class UI_Manager : public eng::Component {
   // Shows the objective bar for `_duration` real seconds (5 when none), with the current
   // task's objects outlined when `_isHighlighted`.
   void Init_Hint(std::optional<int> _duration = std::nullopt, std::optional<bool> _isHighlighted = std::nullopt);
+  // The hint button (bound at creation): without an objective a short message; otherwise the
+  // prompt "Hint!" with the MREC "Hint_mrec", whose accept asks for the rewarded "Get_Hints_Rwd"
+  // (reward: the objective for 5 s, highlighted) and whose close may show "Inter_Hints_cls".
+  void HintButton();
 
   static void Bind(eng::TypeBuilder<UI_Manager>& t);
 

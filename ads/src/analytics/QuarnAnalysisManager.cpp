@@ -1,0 +1,240 @@
+#include "ads/analytics/QuarnAnalysisManager.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "sdk/analytics/EngineAnalytics.h"
+
+
+namespace analytics = sdk::analytics;
+using analytics::ConsentStatus;
+using analytics::ConsentType;
+using analytics::DependencyStatus;
+
+void QuarnAnalysisManager::Bind(eng::TypeBuilder<QuarnAnalysisManager>& t) {
+  t.field("adController", &QuarnAnalysisManager::adController, "the ad controller started after the suite")
+      .field("analyticsType", &QuarnAnalysisManager::analyticsType,
+             "ad report routing: 0 UNITY, 1 FIREBASE, 2 FACEBOOK, 3 NONE, 4 FIREBASE_AND_GAMEANALYTICS")
+      .field("OnFirebaseInitialized", &QuarnAnalysisManager::OnFirebaseInitialized,
+             "raised when the suite's start-up has ended, successfully or not")
+      .field("OnRemoteConfigInitialized", &QuarnAnalysisManager::OnRemoteConfigInitialized,
+             "raised when remote values are in force")
+      .method("CustomEvent", &QuarnAnalysisManager::CustomEvent, "sends the named custom event")
+      .method("InitGameAnalytics", &QuarnAnalysisManager::InitGameAnalytics)
+      .method("ShowBannerOnIntialization", &QuarnAnalysisManager::ShowBannerOnIntialization);
+}
+
+QuarnAnalysisManager* QuarnAnalysisManager::instance() {
+  if (auto* m = Instance.get()) return m;
+  eng::Log::error("QuarnAnalysisManager instance is null. Make sure the instance is initialized before accessing it.");
+  return nullptr;
+}
+
+std::string QuarnAnalysisManager::applicationVersion() { return TIPTOE_VERSION; }
+
+void QuarnAnalysisManager::Awake() {
+  if (auto* live = Instance.get(); live && live != this) {
+    duplicate_ = true;
+    world().destroy(&gameObject());
+    return;
+  }
+  Instance = eng::Ref<QuarnAnalysisManager>(this);
+  AdLinks::analytics = eng::refTo<IAdAnalytics>(this);
+}
+
+void QuarnAnalysisManager::Start() {
+  if (duplicate_) return;
+  eng::Ref<QuarnAnalysisManager> self(this);
+  OnFirebaseInitialized.addListener([self] {
+    QuarnAnalysisManager* m = self.get();
+    if (!m) return;
+    if (auto* controller = m->adController.get()) controller->StartAdController();
+    else eng::Log::warning("QuarnAnalysisManager: no ad controller to start");
+  });
+  OnRemoteConfigInitialized.addListener([self] {
+    if (auto* m = self.get()) m->ShowBannerOnIntialization();
+  });
+  startRoutine(InitFirebase());
+}
+
+void QuarnAnalysisManager::OnDestroy() {
+  if (auto* suite = world().service<analytics::AnalyticsSuite>()) {
+    if (tokenSubscription_ != 0) suite->unsubscribe(tokenSubscription_);
+    if (messageSubscription_ != 0) suite->unsubscribe(messageSubscription_);
+  }
+}
+
+eng::Routine QuarnAnalysisManager::InitFirebase() {
+  analytics::AnalyticsSuite::of(world()).setConsent({
+      {ConsentType::AdUserData, ConsentStatus::Granted},
+      {ConsentType::AnalyticsStorage, ConsentStatus::Granted},
+      {ConsentType::AdPersonalization, ConsentStatus::Granted},
+      {ConsentType::AdStorage, ConsentStatus::Granted},
+  });
+
+  eng::Log::info("Checking Dependencies");
+  dependencyAnswer_.reset();
+  eng::Ref<QuarnAnalysisManager> self(this);
+  analytics::AnalyticsSuite::of(world()).checkAndFixDependencies([self](DependencyStatus s) {
+    if (auto* m = self.get()) m->dependencyAnswer_ = s;
+  });
+  // The condition holds only `this` (the routine dies with the component): GCC 12 destroys
+  // a co_await temporary twice, which a lambda owning heap state does not survive.
+  co_await eng::WaitUntil{[this] { return dependencyAnswer_.has_value(); }};
+
+  // Whatever goes wrong while the suite comes up, the ads start below all the same.
+  try {
+    auto& suite = analytics::AnalyticsSuite::of(world());
+    suite.setCrashReportCollectionEnabled(true);
+    if (*dependencyAnswer_ != DependencyStatus::Available) {
+      eng::Log::info("=================> Firebase Initialization Failed =================>");
+    } else if (auto app = suite.defaultApp(); !app) {
+      eng::Log::warning("QuarnAnalysisManager: " + app.error());
+    } else {
+      sendAnalytics = true;
+      tokenSubscription_ = suite.onTokenReceived([self](const std::string& token) {
+        if (auto* m = self.get()) m->OnTokenReceived(token);
+      });
+      messageSubscription_ = suite.onMessageReceived([self](const analytics::PushMessage& message) {
+        if (auto* m = self.get()) m->OnMessageReceived(message);
+      });
+      eng::Log::info("=================> Firebase Initialized Successfully =================>");
+    }
+  } catch (...) {
+  }
+
+  // A listener that fails ends the start-up here; the failure goes to the log rather than
+  // ending the game.
+  try {
+    OnFirebaseInitialized.invoke();
+  } catch (const std::exception& e) {
+    eng::Log::error(std::string("Unhandled error in OnFirebaseInitialized: ") + e.what());
+  } catch (...) {
+    eng::Log::error("Unhandled error in OnFirebaseInitialized");
+  }
+}
+
+void QuarnAnalysisManager::CustomEvent(const std::string& eventName) {
+  if (!sendAnalytics) return;
+  eng::Log::info("Quarn_Firebase_" + eventName);
+  try {
+    if (auto st = analytics::AnalyticsSuite::of(world()).logEvent(eventName); !st)
+      eng::Log::error("Custom event " + eventName + " not sent: " + st.error());
+  } catch (const std::exception& e) {
+    eng::Log::error("Custom event " + eventName + " not sent: " + e.what());
+  }
+}
+
+std::optional<std::string> QuarnAnalysisManager::adEventValue(AdController::BannerAdTypes type) {
+  switch (type) {
+    case AdController::BannerAdTypes::BANNER: return "ad_banner";
+    case AdController::BannerAdTypes::ADAPTIVE: return "ad_adaptive_banner";
+    case AdController::BannerAdTypes::NATIVE: return "ad_native";
+    case AdController::BannerAdTypes::IDLE_NATIVE: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> QuarnAnalysisManager::adEventValue(AdController::AdType type) {
+  switch (type) {
+    case AdController::AdType::STATIC: return "ad_static";
+    case AdController::AdType::INTERSTITIAL: return "ad_interstitial";
+    case AdController::AdType::REWARDED: return "ad_rewarded";
+    case AdController::AdType::REWARDED_INTERSTITIAL: return "ad_rewarded_interstitial";
+    case AdController::AdType::NO_AD: return "ad_no_reward";
+    case AdController::AdType::OPEN_AD: return "ad_app_open";
+    case AdController::AdType::OPEN_AD_MAX: return "ad_app_open_max";
+    case AdController::AdType::INTERSTITIAL_LIMITED: return "ad_limited_interstitial";
+  }
+  return std::nullopt;
+}
+
+void QuarnAnalysisManager::AdAnalysis(AdController::BannerAdTypes type) {
+  if (sendAnalytics) reportAdKind(adEventValue(type));
+}
+
+void QuarnAnalysisManager::AdAnalysis(AdController::AdType type) {
+  if (sendAnalytics) reportAdKind(adEventValue(type));
+}
+
+void QuarnAnalysisManager::reportAdKind(const std::optional<std::string>& value) {
+  if (!value) return;
+  switch (analyticsType) {
+    case NONE:
+      eng::Log::info("No analytics sent");
+      break;
+    case UNITY:
+      if (auto st = analytics::EngineAnalytics::of(world()).customEvent("Ads_Analysis", {{applicationVersion(), *value}});
+          !st)
+        eng::Log::warning("Ads_Analysis not sent: " + st.error());
+      break;
+    default:
+      break;
+  }
+}
+
+void QuarnAnalysisManager::PaidAdAnalytics(const std::string& label, const sdk::mediation::AdInfo& adInfo) {
+  if (!sendAnalytics) return;
+  switch (analyticsType) {
+    case NONE:
+      eng::Log::info("No analytics sent");
+      break;
+    case FIREBASE: {
+      std::vector<analytics::Parameter> impression = {
+          {"ad_platform", std::string("AppLovin")},
+          {"ad_source", adInfo.networkName},
+          {"ad_unit_name", adInfo.adUnitIdentifier},
+          {"ad_format", adInfo.adFormat},
+          {"value", adInfo.revenue},
+          {"currency", std::string("USD")},
+      };
+      const std::string text = analytics::formatParameters(impression);
+      if (auto st = analytics::AnalyticsSuite::of(world()).logEvent("ad_impression", std::move(impression)); !st)
+        eng::Log::warning("ad_impression not sent: " + st.error());
+      eng::Log::info("ad_impression " + text);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void QuarnAnalysisManager::OnGameAnalyticsInitialized(bool) {
+  eng::Log::info("GameAnalytics Initialized");
+  if (auto* controller = adController.get()) controller->StartAdController();
+}
+
+void QuarnAnalysisManager::ShowBannerOnIntialization() {
+  // One request path for the start-up banner: the controller's, which clears its flag.
+  if (auto* controller = adController.get()) controller->ShowBannerOnIntialization();
+}
+
+void QuarnAnalysisManager::setAdValue(const std::string& name, const std::string& value) {
+  eng::Prefs::SetString("tROAS" + name, value);
+}
+
+std::string QuarnAnalysisManager::getAdValue(const std::string& name) { return eng::Prefs::GetString("tROAS" + name, "0"); }
+
+void QuarnAnalysisManager::OnTokenReceived(const std::string&) {
+  // The token addresses this installation's pushes: it stays out of the log.
+  eng::Log::info("Received Registration Token: ");
+}
+
+void QuarnAnalysisManager::OnMessageReceived(const analytics::PushMessage& message) {
+  eng::Log::info("Received a new message");
+  if (message.notification) {
+    eng::Log::info("Title: " + message.notification->title);
+    eng::Log::info("Body: " + message.notification->body);
+  }
+  if (!message.data.empty()) {
+    eng::Log::info("Message data:");
+    for (const auto& [key, value] : message.data) eng::Log::info(key + ": " + value);
+  }
+}

@@ -1,0 +1,115 @@
+#include "game/ads/AdsFunctions.h"
+
+#include <utility>
+
+#include "ads/controller/AdController.h"
+#include "ads/analytics/QuarnAnalysisManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/hub/Tweens.h"
+
+namespace {
+
+constexpr std::size_t kJournalLimit = 200;
+
+std::vector<AdsFunctions::Request>& journal() {
+  static std::vector<AdsFunctions::Request> requests;
+  return requests;
+}
+
+// Runs one forwarding step; whatever it raises stays here, so the caller carries on as if
+// the request had been made.
+template <class Fn>
+void guarded(Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void AdsFunctions::Bind(eng::TypeBuilder<AdsFunctions>& t) {
+  t.field("isGamePlay", &AdsFunctions::isGamePlay, "true while a gameplay scene runs")
+      .field("adLoading_Panel", &AdsFunctions::adLoading_Panel, "panel shown for one second before an ad")
+      .field("slider", &AdsFunctions::slider, "progress bar on that panel, 0..1")
+      .method("ShowAd", &AdsFunctions::ShowAd, "shows the interstitial of the placement");
+}
+
+void AdsFunctions::Awake() {
+  if (!instance) instance = eng::Ref<AdsFunctions>(this);
+  world().dontDestroyOnLoad(&gameObject());
+  if (auto* s = slider.get()) {
+    s->minValue = 0;
+    s->maxValue = 1;
+    s->setValue(0, false);
+  }
+}
+
+const std::vector<AdsFunctions::Request>& AdsFunctions::requests() { return journal(); }
+void AdsFunctions::clearRequests() { journal().clear(); }
+
+void AdsFunctions::record(std::string kind, std::string placement, bool forwarded) {
+  auto& j = journal();
+  j.push_back({std::move(kind), std::move(placement), forwarded});
+  if (j.size() > 2 * kJournalLimit) j.erase(j.begin(), j.end() - static_cast<std::ptrdiff_t>(kJournalLimit));
+}
+
+void AdsFunctions::ShowAd(const std::string& _placements) {
+  guarded([&] {
+    AdController* controller = AdController::instance.get();
+    record("interstitial", _placements, controller != nullptr);
+    if (controller) controller->ShowAd(AdController::AdType::INTERSTITIAL, _placements, {});
+  });
+}
+
+void AdsFunctions::ShowRewarded_Ad(const std::string& _placements, Action action) {
+  guarded([&] {
+    AdController* controller = AdController::instance.get();
+    record("rewarded", _placements, controller != nullptr);
+    if (controller) controller->ShowAd(AdController::AdType::REWARDED, _placements, std::move(action));
+  });
+}
+
+void AdsFunctions::Native(const std::string& _placements) {
+  guarded([&] {
+    AdController* controller = AdController::instance.get();
+    record("mrec", _placements, controller != nullptr);
+    if (controller) controller->ShowBannerAd(AdController::BannerAdTypes::NATIVE, _placements);
+  });
+}
+
+void AdsFunctions::HideNative() {
+  guarded([&] {
+    AdController* controller = AdController::instance.get();
+    record("hide_mrec", {}, controller != nullptr);
+    if (controller) controller->HideBannerAd(AdController::BannerAdTypes::NATIVE);
+  });
+}
+
+void AdsFunctions::CallAnalatics(const std::string& _str) {
+  guarded([&] {
+    if (auto* analytics = QuarnAnalysisManager::Instance.get()) analytics->CustomEvent(_str);
+  });
+}
+
+eng::Routine AdsFunctions::HandleInterAd(Action _action) {
+  if (auto* s = slider.get()) {
+    s->setValue(0);
+    eng::Ref<eng::ui::Slider> bar(s);
+    // The bar fills over the panel's own second, so it runs in real time too.
+    Tamsel::Tweens(world())
+        .floatTo([bar] { return bar.get() ? bar.get()->value() : 1.0f; },
+                 [bar](float v) {
+                   if (auto* b = bar.get()) b->setValue(v);
+                 },
+                 1.0f, 1.0f)
+        .setTarget(eng::Ref<eng::Object>(s))
+        .setEase(eng::Ease::Linear)
+        .realTime();
+  }
+  if (auto* panel = adLoading_Panel.get()) panel->setActive(true);
+  co_await realtimeWait;
+  if (auto* panel = adLoading_Panel.get()) panel->setActive(false);
+  if (_action) _action();
+}

@@ -1,5 +1,8 @@
-// tiptoe: the game executable. Until the window exists every run is headless.
+// tiptoe: the game executable. With --headless it runs without a window; otherwise it plays in
+// a window, or writes an offscreen screenshot (WindowRunner.h).
 //
+//   tiptoe [--scene FILE|NAME] [--size WxH] [--fps N] [--fullscreen]
+//   tiptoe --screenshot FILE.png [--scene FILE|NAME] [--at SECONDS] [--size WxH]
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
 //
@@ -11,6 +14,7 @@
 
 #include "EventsCommand.h"
 #include "HeadlessRunner.h"
+#include "WindowRunner.h"
 
 namespace {
 
@@ -45,6 +49,8 @@ bool parseNumber(std::string_view text, double& out) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "events") return tiptoe::runEventsCommand(argc - 1, argv + 1);
   tiptoe::RunOptions opt;
+  tiptoe::WindowOptions window;
+  std::string windowError;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](std::string_view flag) -> const char* {
@@ -54,6 +60,7 @@ int main(int argc, char** argv) {
     };
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(tiptoe::kWindowUsage, stdout);
       return 0;
     } else if (a == "--version") {
       std::printf("tiptoe %s\n", TIPTOE_VERSION);
@@ -72,12 +79,15 @@ int main(int argc, char** argv) {
       else if (!parseNumber(v, n) || n < 0) return usageError(std::string(a) + " expects a non-negative number, got '" + v + "'");
       else if (a == "--seconds") opt.seconds = n;
       else opt.seed = static_cast<unsigned long long>(n);
+    } else if (int took = tiptoe::parseWindowFlag(argc, argv, i, window, windowError)) {
+      if (took < 0) return usageError(windowError);
     } else {
       return usageError("unknown argument '" + std::string(a) + "'");
     }
   }
-  if (opt.scene.empty()) return usageError("--scene is required");
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
   tiptoe::installEventQueue(opt.dataDir);
+  if (tiptoe::wantsWindow(opt, window)) return tiptoe::runWithWindow(opt, window);
+  if (opt.scene.empty()) return usageError("--scene is required");
   return tiptoe::runHeadless(opt);
 }

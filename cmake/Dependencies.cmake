@@ -7,6 +7,9 @@ find_package(Bullet REQUIRED)                  # collision queries
 find_library(RECAST_LIB Recast REQUIRED)       # navigation mesh build
 find_library(DETOUR_LIB Detour REQUIRED)       # navigation mesh queries
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)     # window, input, GL context (tiptoe_sdl only)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry points (tiptoe_sdl only)
+find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # font rasterising, PNG read and write
 if(TIPTOE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/gfx/RenderEnvironment.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -34,6 +35,7 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<MeshRenderer>("MeshRenderer", "mesh with a material");
   r.add<Camera>("Camera", "perspective view from the transform");
   r.add<Light>("Light", "directional or point light");
+  r.add<gfx::RenderEnvironment>("RenderEnvironment", "ambient light and background colour");
   r.add<ParticleSystem>("ParticleSystem", "effect that plays for a duration or loops");
   r.add<PlayableDirector>("PlayableDirector", "timeline player in game time");
   r.add<Collider>("Collider", "base of the collision shapes");

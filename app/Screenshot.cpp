@@ -1,0 +1,119 @@
+// tiptoe --screenshot: loads the scene, runs it at the fixed step on a manual clock for
+// --at seconds of game time, renders one frame offscreen and writes it as a PNG. Prints one
+// JSON line: the file, the size, and how long the first frame took from process start.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "WindowRunner.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/gfx/GlRenderer.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/ScreenInfo.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Boot.h"
+
+namespace tiptoe {
+
+namespace {
+
+// Taken while the program's statics start, before main.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double msSinceStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
+// Peak resident memory of this process, MB (Linux); 0 where it cannot be read.
+double peakResidentMB() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
+
+}  // namespace
+
+int runScreenshot(const RunOptions& run, const WindowOptions& w) {
+  // Always offscreen, display or not.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto platform = eng::createSdlPlatform({false});
+  if (!platform) {
+    std::fprintf(stderr, "tiptoe: %s\n", platform.error().c_str());
+    return 1;
+  }
+  eng::WindowSettings ws;
+  ws.width = w.width;
+  ws.height = w.height;
+  ws.hidden = true;
+  ws.vsync = false;
+  auto window = platform.value()->createWindow(ws);
+  if (!window) {
+    std::fprintf(stderr, "tiptoe: %s\n", window.error().c_str());
+    return 1;
+  }
+  auto renderer = eng::gfx::createGlRenderer();
+  if (!renderer) {
+    std::fprintf(stderr, "tiptoe: %s\n", renderer.error().c_str());
+    return 1;
+  }
+
+  eng::Random::InitState(run.seed);
+  eng::Prefs::install(run.dataDir.empty() ? eng::makeMemoryStore() : eng::openStoreOrMemory(run.dataDir + "/prefs.db"));
+  eng::WorldSettings settings;
+  settings.sceneDirectory = run.sceneDir;
+  eng::World world(settings);
+  if (auto st = Tamsel::bootWorld(world, {run.sceneDir, nullptr}); !st) {
+    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
+    return 2;
+  }
+  eng::installDefaultPlatform(world);
+  const int width = window.value()->width(), height = window.value()->height();
+  eng::ui::UiSystem::of(world).setScreen({width, height, {}, window.value()->density()});
+  if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, window.value()->density()});
+  auto loaded = world.scenes().loadNow(run.scene);
+  if (!loaded) {
+    std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
+    return 2;
+  }
+  const double step = world.time().fixedDeltaTime;
+  const auto frames = static_cast<int>(w.at / step + 0.5);
+  // At least one frame, so Start() has run; with --at 0 it takes no game time.
+  if (frames > 0) world.runFrames(frames, step);
+  else world.runFrames(1, 0);
+
+  renderer.value()->render(world, width, height);
+  renderer.value()->finish();
+  const double firstFrameMs = msSinceStart();
+  auto image = renderer.value()->capture();
+  if (!image) {
+    std::fprintf(stderr, "tiptoe: %s\n", image.error().c_str());
+    return 1;
+  }
+  if (auto st = image->writePng(w.screenshot); !st) {
+    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
+    return 1;
+  }
+  const auto& stats = renderer.value()->stats();
+  nlohmann::json summary = {{"screenshot", w.screenshot},
+                            {"width", width},
+                            {"height", height},
+                            {"seconds", world.time().time},
+                            {"drawCalls", stats.drawCalls},
+                            {"meshesDrawn", stats.meshesDrawn},
+                            {"meshesCulled", stats.meshesCulled},
+                            {"firstFrameMs", static_cast<int>(firstFrameMs + 0.5)},
+                            {"peakResidentMB", static_cast<int>(peakResidentMB() + 0.5)}};
+  std::printf("%s\n", summary.dump().c_str());
+  return 0;
+}
+
+}  // namespace tiptoe

@@ -1,0 +1,80 @@
+// InputRouter: turns platform input events into the World's input: keyboard, mouse and
+// gamepad into InputState (movement, look, sprint, keys), touches and mouse clicks into
+// UiInput (through its hit-testing). The game loop feeds it every event and calls update()
+// once a frame before the World ticks.
+//
+// Desktop: W/A/S/D or the arrow keys move, Shift sprints. A click that lands on no UI
+// captures the mouse for look; Escape releases it. While captured, the left button is the
+// "Action" key. Every key is also pressed into InputState by name (PlatformEvent.h).
+// Gamepad: left stick moves, right stick looks (swapped when left-handed), A is "Action",
+// B is "Back", Start is "Pause", the left shoulder or trigger sprints.
+// Look is degrees after the player's ControlSettings (sensitivity, invert-Y); the
+// FirstPersonController's own sensitivity fields multiply on top.
+// Movement and sprint are written only when this router's value changes, so an on-screen
+// stick (a UI handler writing InputState) is not overwritten while the keyboard is idle.
+#pragma once
+#include <set>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/ControlSettings.h"
+#include "engine/platform/PlatformEvent.h"
+
+namespace eng {
+
+class Window;
+class InputState;
+namespace ui {
+class UiInput;
+}
+
+struct InputTuning {
+  float mouseDegreesPerPixel = 0.12f;  // look per pixel of captured mouse motion
+  float stickDegreesPerSecond = 150;   // look speed at full right-stick deflection
+  float stickDeadZone = 0.18f;         // stick deflection (0..1) read as none
+  bool captureMouseOnClick = true;     // desktop mouse look; off for touch-only play
+};
+
+class InputRouter {
+ public:
+  static constexpr const char* kActionKey = "Action";
+  static constexpr const char* kBackKey = "Back";
+  static constexpr const char* kPauseKey = "Pause";
+
+  // `window` (may be null) is asked to capture and release the mouse.
+  InputRouter(World& world, Window* window, InputTuning tuning = {});
+
+  const ControlSettings& controls() const { return controls_; }
+  void setControls(const ControlSettings& c) { controls_ = c; }
+
+  void handle(const PlatformEvent& e);
+  // Held keys and sticks into InputState; stick look over `dt` real seconds.
+  void update(float dt);
+  // Lets go of every key, pointer and the mouse (the window lost focus).
+  void releaseAll();
+
+ private:
+  void press(const std::string& key);
+  void release(std::string key);  // by value: callers pass elements of held_
+  bool held(const char* key) const { return held_.count(key) != 0; }
+  bool typing() const;
+  void captureMouse(bool on);
+
+  World& world_;
+  Window* window_;
+  InputTuning tuning_;
+  ControlSettings controls_;
+  InputState& state_;
+  ui::UiInput& ui_;
+  std::set<std::string> held_;   // keys this router pressed into InputState
+  std::set<int> fingers_;        // pointers this router has down in UiInput
+  bool mouseOnUi_ = false;       // the mouse button went down on the UI
+  bool captured_ = false;
+  Vector2 leftStick_, rightStick_;
+  float leftTrigger_ = 0;
+  bool padSprint_ = false;
+  Vector2 lastMove_;
+  bool lastSprint_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+// The SDL2 platform: a window with an OpenGL ES 3.0 context (through libepoxy), keyboard,
+// mouse, touch and game controllers. Runs on a desktop, on Android, and headless with SDL's
+// offscreen video driver (SDL_VIDEODRIVER=offscreen: EGL on Mesa's llvmpipe), which is how
+// tests and screenshots render. Lives in tiptoe_sdl; nothing here includes SDL.
+#pragma once
+#include <memory>
+
+#include "engine/core/Result.h"
+#include "engine/platform/Platform.h"
+
+namespace eng {
+
+struct SdlPlatformSettings {
+  bool gameControllers = true;  // open game controllers as they are plugged in
+};
+
+// Initialises SDL's video and events (and game controllers). Fails with SDL's message when
+// no video driver can start (no display and no offscreen driver).
+Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformSettings& settings = {});
+
+// True when a window could be shown or rendered offscreen: a DISPLAY or WAYLAND_DISPLAY, or
+// SDL_VIDEODRIVER set (e.g. to offscreen). Android always has one.
+bool sdlDisplayAvailable();
+
+}  // namespace eng

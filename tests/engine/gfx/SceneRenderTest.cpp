@@ -1,0 +1,158 @@
+// The 3D renderer: lights, outlines, culling, batching and world-space canvases, read back
+// from a real GLES context.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GlFixture.h"
+#include "engine/gfx/RenderEnvironment.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/scene/ParticleSystem.h"
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Light;
+using eng::MeshRenderer;
+using eng::Vector3;
+using test::brightness;
+
+class SceneRender : public test::GlFixture {
+ protected:
+  void SetUp() override {
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
+    auto* env = world.createObject("Env")->addComponent<eng::gfx::RenderEnvironment>();
+    env->ambientColor = {0.1f, 0.1f, 0.1f, 1};
+    env->backgroundColor = Color::black();
+    camera = world.createObject("Camera");
+    camera->transform().setPosition({0, 0, -3});
+    camera->addComponent<eng::Camera>();
+  }
+
+  MeshRenderer* box(const std::string& name, Vector3 at, Color c = Color::white()) {
+    auto* g = world.createObject(name);
+    g->transform().setPosition(at);
+    auto* mr = g->addComponent<MeshRenderer>();
+    mr->mesh = "cube";
+    mr->material.color = c;
+    return mr;
+  }
+  Light* lamp(Vector3 at) {
+    auto* g = world.createObject("Lamp");
+    g->transform().setPosition(at);
+    auto* l = g->addComponent<Light>();
+    l->lightType = eng::LightType::Point;
+    l->range = 6;
+    l->intensity = 2;
+    return l;
+  }
+  int centre() { return brightness(frame().atScreen(W / 2, H / 2)); }
+
+  GameObject* camera = nullptr;
+};
+
+TEST_F(SceneRender, ACubeInFrontOfTheCameraShowsItsLitFrontFace) {
+  box("Box", {0, 0, 0}, Color::red());
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).r, 20);
+  EXPECT_EQ(brightness(frame().atScreen(2, 2)), 0) << "the black background around it";
+}
+
+TEST_F(SceneRender, TheLastEnabledCameraIsThePicture) {
+  box("Box", {0, 0, 0}, Color::red());
+  auto* away = world.createObject("Away");
+  away->transform().setPosition({0, 0, -3});
+  away->transform().setEulerAngles({0, 180, 0});
+  auto* cam = away->addComponent<eng::Camera>();
+  EXPECT_EQ(brightness(frame().atScreen(W / 2, H / 2)), 0) << "the later camera looks away from the box";
+  cam->setEnabled(false);
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).r, 20);
+}
+
+TEST_F(SceneRender, ASwitchedOffPointLightLeavesTheSceneDarker) {
+  box("Box", {0, 0, 0});
+  const int unlit = centre();
+  struct Case {
+    const char* name;
+    std::function<void(Light&)> switchOff;
+  };
+  const Case cases[] = {
+      {"disabled", [](Light& l) { l.setEnabled(false); }},
+      {"object inactive", [](Light& l) { l.gameObject().setActive(false); }},
+      {"intensity 0", [](Light& l) { l.intensity = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Light* l = lamp({0, 0, -1.5f});
+    const int lit = centre();
+    EXPECT_GT(lit, unlit + 60);
+    c.switchOff(*l);
+    EXPECT_EQ(centre(), unlit);
+    world.destroy(&l->gameObject());
+    world.runFrames(1, 0);
+  }
+}
+
+TEST_F(SceneRender, TheDirectionalLightShadesFacesByTheirAngle) {
+  box("Box", {0, 0, 0});
+  auto* sun = world.createObject("Sun");
+  sun->transform().setEulerAngles({0, 180, 0});  // shining along -Z, onto the cube's far side
+  auto* l = sun->addComponent<Light>();
+  l->lightType = eng::LightType::Directional;
+  const int fromBehind = centre();
+  sun->transform().setEulerAngles({0, 0, 0});  // along +Z, as the camera looks: onto the face we see
+  EXPECT_GT(centre(), fromBehind + 300);
+}
+
+TEST_F(SceneRender, TheOutlineShowsOnlyWhileEnabled) {
+  MeshRenderer* mr = box("Box", {0, 0, 0}, Color::red());
+  auto* outline = mr->gameObject().addComponent<eng::Outline>();
+  outline->color = Color::yellow();
+  outline->width = 4;
+  // The cube's right edge on screen (where its red ends), then two pixels beyond it.
+  const eng::gfx::PixelImage img = frame();
+  int edge = W / 2;
+  while (edge < W - 1 && img.atScreen(edge + 1, H / 2).r > 20 && img.atScreen(edge + 1, H / 2).g < 100) ++edge;
+  auto rim = [&](const eng::gfx::PixelImage& f) { return f.atScreen(edge + 2, H / 2); };
+  EXPECT_GT(rim(img).g, 150) << "yellow rim";
+  outline->setEnabled(false);
+  EXPECT_EQ(brightness(rim(frame())), 0);
+}
+
+TEST_F(SceneRender, ObjectsOutsideTheViewAreCulledAndEqualMaterialsShareADraw) {
+  for (int i = 0; i < 50; ++i) box("Row" + std::to_string(i), {static_cast<float>(i % 10) * 0.2f - 1, static_cast<float>(i / 10) * 0.2f - 0.5f, 2});
+  box("Behind", {0, 0, -6});
+  frame();
+  EXPECT_EQ(stats().meshesCulled, 1);
+  EXPECT_EQ(stats().meshesDrawn, 50);
+  EXPECT_EQ(stats().drawCalls, 1) << "fifty cubes of one material in one instanced draw";
+}
+
+TEST_F(SceneRender, AWorldSpaceCanvasTurnsToFaceTheCamera) {
+  auto* g = world.createObject("Label");
+  g->transform().setPosition({0, 0, 0});
+  g->transform().setEulerAngles({0, 90, 0});  // edge-on to the camera if it did not turn
+  g->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+  g->addComponent<eng::ui::Canvas>()->worldSpace = true;
+  g->addComponent<eng::ui::RectTransform>()->sizeDelta = {100, 100};
+  panel(g, "Bar", {100, 100}, Color::red());
+  EXPECT_TRUE(test::isRed(frame().atScreen(W / 2, H / 2)));
+}
+
+TEST_F(SceneRender, ParticlesDrawWhilePlaying) {
+  auto* g = world.createObject("Smoke");
+  auto* ps = g->addComponent<eng::ParticleSystem>();
+  world.runFrames(20, 0.05f);
+  ASSERT_TRUE(ps->isPlaying());
+  frame();
+  EXPECT_GT(stats().quads, 0);
+  ps->stop();
+  frame();
+  EXPECT_EQ(stats().quads, 0);
+}
+
+}  // namespace

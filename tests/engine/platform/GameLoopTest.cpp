@@ -1,0 +1,125 @@
+// GameLoop and FramePacer on a manual clock with the null platform: nothing sleeps for real.
+#include "engine/platform/GameLoop.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/Renderer.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/ui/UiSystem.h"
+#include "support/Recorder.h"
+
+namespace {
+
+using eng::PlatformEvent;
+using eng::PlatformEventType;
+
+PlatformEvent event(PlatformEventType t, const char* key = "") {
+  PlatformEvent e;
+  e.type = t;
+  e.key = key;
+  return e;
+}
+
+TEST(FramePacer, SpacesFramesByTheCapAndStartsOverWhenFarBehind) {
+  eng::ManualClock clock;
+  eng::FramePacer pacer(clock, 60);
+  auto frameTaking = [&](double work) {
+    clock.advance(work);
+    const double wait = pacer.nextWait();
+    clock.advance(wait);
+    return wait;
+  };
+  EXPECT_NEAR(frameTaking(0.004), 1.0 / 60 - 0.004, 1e-9);
+  EXPECT_NEAR(frameTaking(0.004), 1.0 / 60 - 0.004, 1e-9) << "the schedule holds from frame to frame";
+  EXPECT_EQ(frameTaking(0.5), 0) << "a long stall";
+  EXPECT_NEAR(frameTaking(0.001), 1.0 / 60 - 0.001, 1e-9) << "a new schedule from the stall, no catching up";
+  pacer.setFps(30);
+  EXPECT_NEAR(frameTaking(0.001), 1.0 / 30 - 0.001, 1e-9);
+  pacer.setFps(0);
+  EXPECT_EQ(frameTaking(0.001), 0);
+}
+
+class Loop : public ::testing::Test {
+ protected:
+  Loop() { test::registerTestTypes(); }
+  static eng::WindowSettings settings() {
+    eng::WindowSettings s;
+    s.width = 800;
+    s.height = 600;
+    return s;
+  }
+  eng::GameLoop& loop() {
+    if (!loop_) loop_ = std::make_unique<eng::GameLoop>(platform, window, world, renderer, clock, loopSettings);
+    return *loop_;
+  }
+  // A frame whose work takes `dt` on the clock.
+  bool frame(double dt = 1.0 / 60) {
+    eng::GameLoop& l = loop();
+    clock.advance(dt);
+    return l.frame();
+  }
+
+  eng::ManualClock clock;
+  eng::World world{eng::WorldSettings{&clock, 0.02f, ""}};
+  eng::NullPlatform platform{&clock};  // sleeping moves the clock on
+  eng::NullWindow window{settings()};
+  eng::gfx::NullRenderer renderer;
+  eng::LoopSettings loopSettings;
+
+ private:
+  std::unique_ptr<eng::GameLoop> loop_;
+};
+
+TEST_F(Loop, FocusPausesAndResumesTheApplication) {
+  world.createObject("R")->addComponent<test::Recorder>();
+  ASSERT_TRUE(frame());
+  test::journal().clear();
+  platform.push(event(PlatformEventType::FocusLost));
+  ASSERT_TRUE(frame());
+  EXPECT_TRUE(world.applicationPaused());
+  platform.push(event(PlatformEventType::FocusLost));  // said twice: paused once
+  platform.push(event(PlatformEventType::FocusGained));
+  ASSERT_TRUE(frame());
+  EXPECT_FALSE(world.applicationPaused());
+  int pauses = 0, resumes = 0;
+  for (auto& line : test::journal()) {
+    pauses += line == "R.Pause";
+    resumes += line == "R.Resume";
+  }
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(resumes, 1);
+}
+
+TEST_F(Loop, TicksPresentsAndWaitsOutTheFrameCap) {
+  loopSettings.frameCap = 30;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(0.01));
+  EXPECT_EQ(world.time().frameCount, 3);
+  EXPECT_EQ(window.presented(), 3);
+  EXPECT_NEAR(platform.slept(), 3 * (1.0 / 30 - 0.01), 1e-9);
+}
+
+TEST_F(Loop, TheScreenFollowsTheWindowAndF11TogglesFullScreen) {
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(eng::ui::UiSystem::of(world).screen().width, 800);
+  platform.push(event(PlatformEventType::KeyDown, "F11"));
+  ASSERT_TRUE(frame());
+  EXPECT_TRUE(window.fullscreen());
+  platform.push(event(PlatformEventType::KeyDown, "F11"));
+  ASSERT_TRUE(frame());
+  EXPECT_FALSE(window.fullscreen());
+}
+
+TEST_F(Loop, QuitStopsIt) {
+  platform.push(event(PlatformEventType::Quit));
+  EXPECT_FALSE(frame());
+  EXPECT_EQ(world.time().frameCount, 0);
+}
+
+TEST_F(Loop, RunSecondsStopsItOnTheRealClock) {
+  loopSettings.runSeconds = 0.1;
+  int frames = 1;
+  while (frame(0.001)) ++frames;
+  EXPECT_EQ(frames, 7) << "60 frames a second for a tenth of a second";
+}
+
+}  // namespace

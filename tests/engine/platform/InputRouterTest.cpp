@@ -1,0 +1,163 @@
+// InputRouter: platform events into InputState and UiInput, with the player's control
+// settings from Prefs.
+#include "engine/platform/InputRouter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using eng::PlatformEvent;
+using eng::PlatformEventType;
+using eng::Vector2;
+
+PlatformEvent key(PlatformEventType t, const char* name) {
+  PlatformEvent e;
+  e.type = t;
+  e.key = name;
+  return e;
+}
+PlatformEvent down(const char* k) { return key(PlatformEventType::KeyDown, k); }
+PlatformEvent up(const char* k) { return key(PlatformEventType::KeyUp, k); }
+PlatformEvent mouse(PlatformEventType t, Vector2 at = {500, 500}, Vector2 delta = {}) {
+  PlatformEvent e;
+  e.type = t;
+  e.position = at;
+  e.delta = delta;
+  return e;
+}
+PlatformEvent axis(eng::PadAxis a, float v) {
+  PlatformEvent e;
+  e.type = PlatformEventType::PadAxis;
+  e.axis = a;
+  e.value = v;
+  return e;
+}
+
+class Router : public ::testing::Test {
+ protected:
+  Router() {
+    previous_ = eng::Prefs::install(eng::makeMemoryStore());
+    eng::ui::UiSystem::of(world).setScreen({1000, 1000, {}, 1});
+  }
+  ~Router() override { eng::Prefs::install(std::move(previous_)); }
+
+  eng::InputRouter& router() {
+    if (!router_) router_ = std::make_unique<eng::InputRouter>(world, &window);
+    return *router_;
+  }
+  eng::InputState& state() { return eng::InputState::of(world); }
+  void feed(std::initializer_list<PlatformEvent> events, float dt = 0.02f) {
+    for (const auto& e : events) router().handle(e);
+    router().update(dt);
+  }
+
+  eng::World world;
+  eng::NullWindow window{eng::WindowSettings{}};
+
+ private:
+  std::unique_ptr<eng::KeyValueStore> previous_;
+  std::unique_ptr<eng::InputRouter> router_;
+};
+
+TEST_F(Router, KeysMoveAndSprint) {
+  struct Case {
+    std::vector<const char*> held;
+    Vector2 move;
+    bool sprint;
+  };
+  const float d = 0.70710678f;
+  const Case cases[] = {
+      {{"W"}, {0, 1}, false},        {{"S"}, {0, -1}, false},         {{"A"}, {-1, 0}, false},
+      {{"D", "Left Shift"}, {1, 0}, true}, {{"W", "D"}, {d, d}, false}, {{"Up", "Left"}, {-d, d}, false},
+      {{"W", "S"}, {0, 0}, false},   {{"Right Shift"}, {0, 0}, true},
+  };
+  for (const auto& c : cases) {
+    for (auto* k : c.held) router().handle(down(k));
+    router().update(0.02f);
+    EXPECT_NEAR(state().move.x, c.move.x, 1e-5f) << c.held[0];
+    EXPECT_NEAR(state().move.y, c.move.y, 1e-5f) << c.held[0];
+    EXPECT_EQ(state().sprint, c.sprint) << c.held[0];
+    EXPECT_TRUE(state().key(c.held[0])) << "the key itself is held by name";
+    router().releaseAll();
+    router().update(0.02f);
+    EXPECT_EQ(state().move, Vector2{});
+    EXPECT_FALSE(state().key(c.held[0]));
+  }
+}
+
+TEST_F(Router, AnIdleKeyboardLeavesAnOnScreenStickAlone) {
+  feed({});
+  state().move = {0.3f, 0.8f};  // an on-screen stick wrote it
+  feed({});
+  EXPECT_EQ(state().move, (Vector2{0.3f, 0.8f}));
+  feed({down("W")});
+  EXPECT_EQ(state().move, (Vector2{0, 1})) << "a keyboard change is written";
+  feed({up("W")});
+  EXPECT_EQ(state().move, Vector2{});
+}
+
+TEST_F(Router, AClickOnNothingCapturesTheMouseForLookAndEscapeReleasesIt) {
+  feed({mouse(PlatformEventType::MouseMotion, {500, 500}, {10, 5})});
+  EXPECT_EQ(state().look, Vector2{}) << "no look before the mouse is captured";
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  ASSERT_TRUE(window.mouseCaptured());
+  feed({mouse(PlatformEventType::MouseMotion, {500, 500}, {10, 5})});
+  EXPECT_NEAR(state().look.x, 10 * 0.12f, 1e-5f);
+  EXPECT_NEAR(state().look.y, 5 * 0.12f, 1e-5f);
+  feed({mouse(PlatformEventType::MouseDown)});
+  EXPECT_TRUE(state().key(eng::InputRouter::kActionKey)) << "a captured click is the action";
+  feed({mouse(PlatformEventType::MouseUp), down("Escape")});
+  EXPECT_FALSE(window.mouseCaptured());
+  EXPECT_FALSE(state().key("Escape")) << "the Escape that releases the mouse is not passed on";
+}
+
+TEST_F(Router, LookFollowsTheSensitivityAndInvertYKeptInPrefs) {
+  eng::Prefs::SetFloat(eng::ControlSettings::kLookSensitivityX, 2);
+  eng::Prefs::SetFloat(eng::ControlSettings::kLookSensitivityY, 0.5f);
+  eng::Prefs::SetInt(eng::ControlSettings::kInvertY, 1);
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  state().look = {};
+  feed({mouse(PlatformEventType::MouseMotion, {}, {10, 10})});
+  EXPECT_NEAR(state().look.x, 10 * 0.12f * 2, 1e-5f);
+  EXPECT_NEAR(state().look.y, -10 * 0.12f * 0.5f, 1e-5f);
+}
+
+TEST_F(Router, GamepadSticksMoveAndLookPastTheDeadZoneAndSwapWhenLeftHanded) {
+  feed({axis(eng::PadAxis::LeftY, 0.1f), axis(eng::PadAxis::RightX, 0.1f)}, 0.5f);
+  EXPECT_EQ(state().move, Vector2{}) << "inside the dead zone";
+  EXPECT_EQ(state().look, Vector2{});
+  feed({axis(eng::PadAxis::LeftY, 1), axis(eng::PadAxis::RightX, 1)}, 0.5f);
+  EXPECT_NEAR(state().move.y, 1, 1e-5f);
+  EXPECT_NEAR(state().look.x, 150 * 0.5f, 1e-3f) << "full deflection turns 150 degrees a second";
+
+  eng::ControlSettings c = router().controls();
+  c.leftHanded = true;
+  router().setControls(c);
+  state().look = {};
+  feed({}, 0.5f);
+  EXPECT_NEAR(state().move.x, 1, 1e-5f) << "the right stick moves";
+  EXPECT_NEAR(state().look.y, 150 * 0.5f, 1e-3f) << "the left stick looks";
+}
+
+TEST_F(Router, TypingGoesToTheFocusedFieldNotToMovement) {
+  auto* field = world.createObject("Name")->addComponent<eng::ui::InputField>();
+  eng::ui::UiSystem::of(world).input().setFocus(field);
+  PlatformEvent text;
+  text.type = PlatformEventType::TextInput;
+  text.text = "wd";
+  feed({down("W"), text, down("Backspace")});
+  EXPECT_EQ(field->text(), "w");
+  EXPECT_EQ(state().move, Vector2{});
+  EXPECT_FALSE(state().key("W"));
+  feed({down("Return"), down("W")});
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_NEAR(state().move.y, 1, 1e-5f);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/Recorder.h"
@@ -141,6 +143,25 @@ TEST_F(Routines, WaitUntilChecksEachFrame) {
   open = true;
   world.runFrames(1, 0.02);
   EXPECT_EQ(trace.size(), 1u);
+}
+
+TEST_F(Routines, ANamedConditionOwningHeapStateIsReleasedOnce) {
+  auto shared = std::make_shared<int>(0);
+  auto r = [](std::shared_ptr<int> p) -> Routine {
+    eng::WaitUntil ready{[p] { return *p > 0; }};
+    co_await ready;
+    eng::WaitWhile busy{[p] { return *p < 2; }};
+    co_await busy;
+  };
+  (void)owner->startRoutine(r(shared));
+  world.runFrames(2, 0.02);
+  EXPECT_EQ(world.routineCount(), 1u);
+  *shared = 1;
+  world.runFrames(1, 0.02);
+  *shared = 2;
+  world.runFrames(1, 0.02);
+  EXPECT_EQ(world.routineCount(), 0u);
+  EXPECT_EQ(shared.use_count(), 1) << "every copy the routine made is gone, and only once";
 }
 
 TEST_F(Routines, RoutineThatStopsItselfIsReleasedSafely) {

@@ -9,6 +9,11 @@
 //   }
 //   handle = startRoutine(Swing());
 //
+// With GCC 12, a temporary inside a co_await operand that owns heap state (a lambda capturing
+// a shared_ptr or a string by value, say) is destroyed twice. Name such a wait before awaiting
+// it, `eng::WaitUntil ready{[p] { return p->done; }}; co_await ready;`; lambdas that capture
+// only `this`, pointers or references are fine inline.
+//
 // Routines are resumed by the World once per frame, after Update (see World.h). The owner
 // (a Component) stops them when it is disabled or destroyed; a stopped routine's frame is
 // destroyed, so its locals are released and it never resumes.

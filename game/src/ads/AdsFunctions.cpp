@@ -99,7 +99,11 @@ eng::Routine AdsFunctions::HandleInterAd(Action _action) {
     eng::Ref<eng::ui::Slider> bar(s);
     // The bar fills over the panel's own second, so it runs in real time too.
     Tamsel::Tweens(world())
-        .floatTo([bar] { return bar.get() ? bar.get()->value() : 1.0f; },
+        .floatTo(
+            [bar] {
+              const eng::ui::Slider* b = bar.get();
+              return b ? b->value() : 1.0f;
+            },
                  [bar](float v) {
                    if (auto* b = bar.get()) b->setValue(v);
                  },

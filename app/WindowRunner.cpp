@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -125,7 +126,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
   settings.clock = &clock;
   settings.sceneDirectory = run.sceneDir;
   eng::World world(settings);
-  if (auto st = Tamsel::bootWorld(world, {run.sceneDir, nullptr}); !st) {
+  // A window gets real sound; without a device this falls back to the silent backend.
+  if (auto st = Tamsel::bootWorld(world, {run.sceneDir, eng::makeAudioBackend()}); !st) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return 2;
   }

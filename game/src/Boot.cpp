@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioService.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/driver/ScriptDriver.h"
@@ -31,6 +32,9 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
   std::string catalogue = world.scenes().sceneDirectory() + "/clips.json";
   if (std::filesystem::exists(catalogue))
     if (auto st = audio.clips().loadFile(catalogue); !st) return st;
+  // The synthesised sounds, after the catalogue (a catalogue entry replaces a clip whole).
+  // They are rendered on first play, so headless runs never pay for them.
+  eng::addSynthClips(audio.clips());
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Display.h"
 #include "WindowRunner.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -55,16 +56,8 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   ws.height = w.height;
   ws.hidden = true;
   ws.vsync = false;
-  auto window = platform.value()->createWindow(ws);
-  if (!window) {
-    std::fprintf(stderr, "tiptoe: %s\n", window.error().c_str());
-    return 1;
-  }
-  auto renderer = eng::gfx::createGlRenderer();
-  if (!renderer) {
-    std::fprintf(stderr, "tiptoe: %s\n", renderer.error().c_str());
-    return 1;
-  }
+  auto display = openDisplay(*platform.value(), ws);
+  if (!display) return 1;
 
   eng::Random::InitState(run.seed);
   eng::Prefs::install(run.dataDir.empty() ? eng::makeMemoryStore() : eng::openStoreOrMemory(run.dataDir + "/prefs.db"));
@@ -76,9 +69,9 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
     return 2;
   }
   eng::installDefaultPlatform(world);
-  const int width = window.value()->width(), height = window.value()->height();
-  eng::ui::UiSystem::of(world).setScreen({width, height, {}, window.value()->density()});
-  if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, window.value()->density()});
+  const int width = display->window->width(), height = display->window->height();
+  eng::ui::UiSystem::of(world).setScreen({width, height, {}, display->window->density()});
+  if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, display->window->density()});
   auto loaded = world.scenes().loadNow(run.scene);
   if (!loaded) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
@@ -90,10 +83,10 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   if (frames > 0) world.runFrames(frames, step);
   else world.runFrames(1, 0);
 
-  renderer.value()->render(world, width, height);
-  renderer.value()->finish();
+  display->renderer->render(world, width, height);
+  display->renderer->finish();
   const double firstFrameMs = msSinceStart();
-  auto image = renderer.value()->capture();
+  auto image = display->renderer->capture();
   if (!image) {
     std::fprintf(stderr, "tiptoe: %s\n", image.error().c_str());
     return 1;
@@ -102,7 +95,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return 1;
   }
-  const auto& stats = renderer.value()->stats();
+  const auto& stats = display->renderer->stats();
   nlohmann::json summary = {{"screenshot", w.screenshot},
                             {"width", width},
                             {"height", height},

@@ -1,5 +1,7 @@
 #include "WindowRunner.h"
 
+#include "Display.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -108,16 +110,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
   ws.height = w.height;
   ws.fullscreen = w.fullscreen;
   ws.vsync = w.vsync;
-  auto window = platform.value()->createWindow(ws);
-  if (!window) {
-    std::fprintf(stderr, "tiptoe: %s\n", window.error().c_str());
-    return 1;
-  }
-  auto renderer = eng::gfx::createGlRenderer();
-  if (!renderer) {
-    std::fprintf(stderr, "tiptoe: %s\n", renderer.error().c_str());
-    return 1;
-  }
+  auto display = openDisplay(*platform.value(), ws);
+  if (!display) return 1;
 
   eng::Random::InitState(run.seed);
   eng::Prefs::install(eng::openStoreOrMemory((run.dataDir.empty() ? eng::defaultDataDir() : run.dataDir) + "/prefs.db"));
@@ -139,7 +133,7 @@ int play(const RunOptions& run, const WindowOptions& w) {
   eng::installDefaultPlatform(world, [&] {
     if (loopRef) loopRef->requestStop();
   });
-  eng::GameLoop loop(*platform.value(), *window.value(), world, *renderer.value(), clock, ls);
+  eng::GameLoop loop(*platform.value(), *display->window, world, *display->renderer, clock, ls);
   loopRef = &loop;
   auto loaded = world.scenes().loadNow(run.scene);
   if (!loaded) {

@@ -2,8 +2,10 @@
 
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/controller/AdController.h"
+#include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
+#include "ads/utils/LoadSceneManager.h"
 
 namespace ads {
 
@@ -12,6 +14,8 @@ void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<InappReviewManager>("InappReviewManager", "the in-app review flow on the ad controller's object");
   r.add<QuarnAnalysisManager>("QuarnAnalysisManager", "consent, the analytics suite's start-up, then the ad controller; analytics events");
   r.add<QuarnRemoteConfig>("QuarnRemoteConfig", "the remote settings (all static)");
+  r.add<QuarnAdOverlay>("QuarnAdOverlay", "draws the simulated SDK's ads on screen: full-screen with countdown and close, banner, MREC");
+  r.add<LoadSceneManager>("LoadSceneManager", "loads a scene in single mode after a delay of game time");
 }
 
 }  // namespace ads

@@ -125,9 +125,10 @@ void SimulatedMediationSdk::schedule(double delay, std::function<void()> fire) {
 }
 
 void SimulatedMediationSdk::callback(double delay, AdFormat format, CallbackKind kind, const std::string& unitId,
-                                     ErrorInfo error, AdInfo info, Reward reward) {
+                                     ErrorInfo error, AdInfo info, Reward reward, std::uint64_t show) {
   // The subscribers are read when the callback falls due; the calls go into the frame's batch.
-  schedule(delay, [this, format, kind, unitId, error, info, reward] {
+  schedule(delay, [this, format, kind, unitId, error, info, reward, show] {
+    if (show != 0 && closedEarly_.count(show) != 0) return;
     for (auto& [id, entry] : subscribers_) {
       if (entry.first != format) continue;
       const AdCallbacks& c = entry.second;
@@ -265,6 +266,7 @@ void SimulatedMediationSdk::finishLoad(AdFormat format, const std::string& unitI
     return;
   }
   u.loaded = true;
+  if (isView(format)) viewState(format, unitId).loaded = true;
   const ViewState* v = view(format, unitId);
   const bool shown = v && v->visible;
   callback(0, format, CallbackKind::Loaded, unitId, {}, infoFor(format, unitId, v ? v->placement : "", 0));
@@ -312,19 +314,32 @@ void SimulatedMediationSdk::showAd(AdFormat format, const std::string& unitId, c
   if (b.viewer == ViewerAction::DisplayFails) return fail(b.displayError);
 
   const std::uint64_t token = nextToken_++;
-  onScreen_ = {true, format, unitId, token};
   info.revenue = b.revenue;
+  onScreen_ = {true, format, unitId, token, info, now()};
   callback(0, format, CallbackKind::Displayed, unitId, {}, info);
   callback(0, format, CallbackKind::RevenuePaid, unitId, {}, info);
   const double stay = b.viewer == ViewerAction::WatchToEnd ? b.adDuration : b.closeAfter;
-  if (b.clicks) callback(stay / 2, format, CallbackKind::Clicked, unitId, {}, info);
+  if (b.clicks) callback(stay / 2, format, CallbackKind::Clicked, unitId, {}, info, {}, token);
   if (format == AdFormat::Rewarded && b.viewer == ViewerAction::WatchToEnd)
-    callback(stay, format, CallbackKind::RewardReceived, unitId, {}, info);
+    callback(stay, format, CallbackKind::RewardReceived, unitId, {}, info, {}, token);
   scheduleRaw(now() + stay, [this, token, info] {
     if (!onScreen_.has || onScreen_.token != token) return;
     onScreen_.has = false;
     callback(0, onScreen_.format, CallbackKind::Hidden, onScreen_.unitId, {}, info);
   });
+}
+
+const std::string& SimulatedMediationSdk::fullscreenPlacement() const {
+  static const std::string none;
+  return onScreen_.has ? onScreen_.info.placement : none;
+}
+
+bool SimulatedMediationSdk::viewerClosesEarly() {
+  if (!onScreen_.has) return false;
+  onScreen_.has = false;
+  closedEarly_.insert(onScreen_.token);
+  callback(0, onScreen_.format, CallbackKind::Hidden, onScreen_.unitId, {}, onScreen_.info);
+  return true;
 }
 
 // --- Views ----------------------------------------------------------------------------------

@@ -5,12 +5,14 @@
 // faults and is delivered from afterUpdate, on the main thread or on a worker thread.
 //
 // Run-time control for tests and the driver: settings() and apply() change the behaviour,
-// emit() throws any callback at the subscribers; the queries below say what the SDK was asked.
+// emit() throws any callback at the subscribers, viewerClosesEarly() lets a person at the
+// screen close the ad on screen; the queries below say what the SDK was asked.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +31,7 @@ bool parseCallbackKind(std::string_view text, CallbackKind& out);
 struct ViewState {
   bool created = false;
   bool visible = false;
-  bool loaded = false;
+  bool loaded = false;      // holds an ad (kept through later failed refreshes)
   bool customPosition = false;
   ViewAnchor anchor = ViewAnchor::TopLeft;
   float x = 0, y = 0;       // the custom position, density-independent units
@@ -84,6 +86,10 @@ class SimulatedMediationSdk final : public MediationSdk {
   // Throws one callback of `kind` at the format's subscribers, as if the SDK had sent it,
   // through the same delivery (and faults) as the SDK's own. `error` is used by the failures.
   void emit(AdFormat format, CallbackKind kind, const std::string& unitId, ErrorCode error = ErrorCode::Unspecified);
+  // The viewer closes the full-screen ad on screen now, ahead of the close its settings
+  // scheduled and without a reward: the callbacks of a "close_early" viewer. The click,
+  // reward and close still scheduled for that show never come. False with none on screen.
+  bool viewerClosesEarly();
 
   // --- What the SDK was asked -------------------------------------------------------------
   bool hasUserConsent() const { return consent_; }
@@ -97,6 +103,10 @@ class SimulatedMediationSdk final : public MediationSdk {
   // The full-screen ad on screen, if any.
   bool fullscreenOnScreen() const { return onScreen_.has; }
   AdFormat fullscreenFormat() const { return onScreen_.format; }
+  // The placement it was shown under, and when it was shown (realtimeSinceStartup, real
+  // seconds); empty and 0 with none on screen.
+  const std::string& fullscreenPlacement() const;
+  double fullscreenShownAt() const { return onScreen_.has ? onScreen_.shownAt : 0; }
   int subscriberCount(AdFormat format) const;
   std::size_t pendingCallbacks() const { return pending_.size(); }
 
@@ -116,6 +126,8 @@ class SimulatedMediationSdk final : public MediationSdk {
     AdFormat format = AdFormat::Interstitial;
     std::string unitId;
     std::uint64_t token = 0;  // which show the scheduled close belongs to
+    AdInfo info;              // as the show's callbacks describe it
+    double shownAt = 0;       // real seconds
   };
   using Key = std::pair<int, std::string>;
   static Key key(AdFormat f, const std::string& unitId) { return {static_cast<int>(f), unitId}; }
@@ -126,8 +138,9 @@ class SimulatedMediationSdk final : public MediationSdk {
   void schedule(double delay, std::function<void()> fire);
   void scheduleRaw(double at, std::function<void()> fire);
   // Queues one callback of `kind` to the format's subscribers at the time they are delivered.
+  // `show` ties it to a full-screen show: it is dropped if the viewer closed that show early.
   void callback(double delay, AdFormat format, CallbackKind kind, const std::string& unitId, ErrorInfo error,
-                AdInfo info, Reward reward = {});
+                AdInfo info, Reward reward = {}, std::uint64_t show = 0);
   void startLoad(AdFormat format, const std::string& unitId, double delay);
   void finishLoad(AdFormat format, const std::string& unitId);
   ViewState& viewState(AdFormat format, const std::string& unitId) { return views_[key(format, unitId)]; }
@@ -150,6 +163,7 @@ class SimulatedMediationSdk final : public MediationSdk {
   std::map<Key, ViewState> views_;
   OnScreen onScreen_;
   std::uint64_t nextToken_ = 1;
+  std::set<std::uint64_t> closedEarly_;  // shows the viewer closed before their scheduled end
   std::vector<Pending> pending_;
   std::uint64_t nextSeq_ = 1;
   std::vector<std::function<void()>> batch_;  // callbacks due this frame, delivered together

@@ -1,0 +1,76 @@
+// QuarnAdOverlay: puts on screen what the simulated mediation SDK is showing, since off a
+// device no ad network draws anything. A full-screen ad (interstitial, rewarded, app-open)
+// becomes a panel over the whole screen with a countdown of the ad's configured time and a
+// close control; the banner and the MREC become rectangles marked "Test Ad" at the frames
+// the SDK lays them out at. Everything is ordinary UI (a screen-space canvas with a high sort
+// order, built under this object at run time), so the UI renderer draws it and taps reach
+// the close control through UiInput's hit-testing like any other button.
+//
+// It only watches: the ad still ends when the SDK's viewer settings say (watched to the end,
+// with the reward, when the countdown runs out). Tapping close makes the viewer close early
+// (SimulatedMediationSdk::viewerClosesEarly): no reward, the callbacks of an early close.
+// The countdown runs in real time, since the game may stand still under a full-screen ad.
+// With another SDK (a device's, which draws its own ads) it shows nothing.
+//
+// A scene component that survives scene loads with its object; the first one created is the
+// instance and a later copy destroys its object.
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Rect.h"
+
+namespace eng::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace eng::ui
+
+namespace sdk::mediation {
+class SimulatedMediationSdk;
+}
+
+class QuarnAdOverlay : public eng::Component {
+ public:
+  static inline eng::Ref<QuarnAdOverlay> instance;
+
+  // Sort order of the overlay's canvas: above every game canvas, so nothing covers an ad and
+  // no game widget takes a tap aimed at one.
+  int sortOrder = 30000;
+
+  void Awake() override;
+  void OnDestroy() override;
+  // After the SDK's callbacks of the frame (services run before LateUpdate), so the frame
+  // drawn next shows the SDK's state of this frame.
+  void LateUpdate() override;
+
+  // --- What is on screen (tests and the driver) ----------------------------------------------
+  // The covering panel of a full-screen ad; inactive while none is on screen.
+  eng::GameObject* fullscreenPanel() const;
+  eng::ui::Button* closeButton() const;
+  eng::ui::Text* countdownText() const;
+  // Whole seconds left on the countdown; -1 with no full-screen ad.
+  int secondsLeft() const { return secondsShown_; }
+  // The banner and MREC rectangles; inactive while their view is not showing an ad.
+  eng::GameObject* bannerPanel() const;
+  eng::GameObject* mrecPanel() const;
+
+  // Converts a view frame of the SDK (density-independent units from the top-left corner)
+  // into screen pixels from the lower-left, as the UI lays out.
+  static eng::ui::Rect toScreenPixels(float x, float y, float width, float height, float density, float screenHeight);
+
+  static void Bind(eng::TypeBuilder<QuarnAdOverlay>& t);
+
+ private:
+  void build();
+  void syncFullscreen(sdk::mediation::SimulatedMediationSdk* sim, float density);
+  void syncViews(sdk::mediation::SimulatedMediationSdk* sim, float density, float screenHeight);
+  void closeEarly();
+
+  bool duplicate_ = false;
+  eng::Ref<eng::GameObject> fullscreen_, banner_, mrec_;
+  eng::Ref<eng::ui::Text> kind_, countdown_, title_, closeLabel_, bannerLabel_, mrecLabel_;
+  eng::Ref<eng::ui::Button> close_;
+  int secondsShown_ = -1;
+};

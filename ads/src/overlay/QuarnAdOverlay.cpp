@@ -1,0 +1,227 @@
+#include "ads/overlay/QuarnAdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/controller/AdsIds.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "sdk/mediation/SimulatedMediationSdk.h"
+
+using sdk::mediation::AdFormat;
+using sdk::mediation::SimulatedMediationSdk;
+
+namespace {
+
+// Density-independent sizes of the overlay's own widgets.
+constexpr float kTitleSize = 40;
+constexpr float kKindSize = 20;
+constexpr float kCountdownSize = 26;
+constexpr float kCloseSize = 56;  // the close control's square
+constexpr float kCloseMargin = 16;
+constexpr float kViewLabelSize = 18;
+
+const eng::Color kFullscreenBackground{0.07f, 0.08f, 0.1f, 1};
+const eng::Color kViewBackground{0.92f, 0.92f, 0.9f, 1};
+const eng::Color kViewInk{0.15f, 0.15f, 0.18f, 1};
+const eng::Color kCloseBackground{0.3f, 0.32f, 0.36f, 1};
+
+eng::ui::RectTransform* rectOf(eng::GameObject* o) { return o->getComponent<eng::ui::RectTransform>(); }
+
+eng::GameObject* child(eng::World& w, eng::GameObject* parent, const char* name) {
+  auto* o = w.createObject(name, parent);
+  o->addComponent<eng::ui::RectTransform>();
+  return o;
+}
+
+// A label filling its parent, centred, that lets taps through to what is under it.
+eng::ui::Text* label(eng::World& w, eng::GameObject* parent, const char* name, const char* text, eng::Color ink) {
+  auto* o = child(w, parent, name);
+  rectOf(o)->stretch();
+  auto* t = o->addComponent<eng::ui::Text>();
+  t->text = text;
+  t->color = ink;
+  t->alignment = eng::ui::TextAlignment::MiddleCenter;
+  t->richText = false;
+  t->raycastTarget = false;
+  return t;
+}
+
+// A band across the panel between two heights (fractions of the panel, from the bottom).
+eng::ui::Text* band(eng::World& w, eng::GameObject* parent, const char* name, float from, float to, const char* text) {
+  eng::ui::Text* t = label(w, parent, name, text, eng::Color::white());
+  auto* r = rectOf(&t->gameObject());
+  r->anchorMin = {0, from};
+  r->anchorMax = {1, to};
+  r->sizeDelta = {0, 0};
+  r->anchoredPosition = {0, 0};
+  return t;
+}
+
+const char* kindName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Interstitial: return "Interstitial";
+    case AdFormat::Rewarded: return "Rewarded";
+    case AdFormat::AppOpen: return "App Open";
+    default: return "";
+  }
+}
+
+int pixels(float dp, float density) { return std::max(1, static_cast<int>(std::lround(dp * density))); }
+
+template <class T>
+void setIfChanged(T& field, const T& value) {
+  if (!(field == value)) field = value;
+}
+
+}  // namespace
+
+void QuarnAdOverlay::Bind(eng::TypeBuilder<QuarnAdOverlay>& t) {
+  t.field("sortOrder", &QuarnAdOverlay::sortOrder, "sort order of the overlay's canvas, above the game's");
+}
+
+eng::ui::Rect QuarnAdOverlay::toScreenPixels(float x, float y, float width, float height, float density,
+                                             float screenHeight) {
+  return {x * density, screenHeight - (y + height) * density, width * density, height * density};
+}
+
+eng::GameObject* QuarnAdOverlay::fullscreenPanel() const { return fullscreen_.get(); }
+eng::ui::Button* QuarnAdOverlay::closeButton() const { return close_.get(); }
+eng::ui::Text* QuarnAdOverlay::countdownText() const { return countdown_.get(); }
+eng::GameObject* QuarnAdOverlay::bannerPanel() const { return banner_.get(); }
+eng::GameObject* QuarnAdOverlay::mrecPanel() const { return mrec_.get(); }
+
+void QuarnAdOverlay::Awake() {
+  if (auto* live = instance.get(); live && live != this) {
+    duplicate_ = true;
+    world().destroy(&gameObject());
+    return;
+  }
+  instance = eng::Ref<QuarnAdOverlay>(this);
+  build();
+}
+
+void QuarnAdOverlay::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void QuarnAdOverlay::build() {
+  eng::World& w = world();
+  auto* canvasObject = child(w, &gameObject(), "Canvas");
+  auto* canvas = canvasObject->addComponent<eng::ui::Canvas>();
+  canvas->scaleMode = eng::ui::CanvasScaleMode::ConstantPixelSize;  // canvas units are screen pixels
+  canvas->sortOrder = sortOrder;
+
+  // Views first, so a full-screen ad covers them.
+  auto view = [&](const char* name, eng::Ref<eng::ui::Text>& labelRef) {
+    auto* o = child(w, canvasObject, name);
+    auto* r = rectOf(o);
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    o->addComponent<eng::ui::Image>()->color = kViewBackground;  // catches taps, as an ad view does
+    labelRef = eng::Ref<eng::ui::Text>(label(w, o, "Label", "Test Ad", kViewInk));
+    o->setActive(false);
+    return eng::Ref<eng::GameObject>(o);
+  };
+  banner_ = view("Banner", bannerLabel_);
+  mrec_ = view("MRec", mrecLabel_);
+
+  auto* panel = child(w, canvasObject, "Fullscreen");
+  rectOf(panel)->stretch();
+  panel->addComponent<eng::ui::Image>()->color = kFullscreenBackground;  // the game takes no taps under an ad
+  title_ = eng::Ref<eng::ui::Text>(band(w, panel, "Title", 0.55f, 0.7f, "Test Ad"));
+  kind_ = eng::Ref<eng::ui::Text>(band(w, panel, "Kind", 0.47f, 0.55f, ""));
+  countdown_ = eng::Ref<eng::ui::Text>(band(w, panel, "Countdown", 0.35f, 0.45f, ""));
+
+  auto* closeObject = child(w, panel, "Close");
+  auto* cr = rectOf(closeObject);
+  cr->anchorMin = cr->anchorMax = cr->pivot = {1, 1};
+  closeObject->addComponent<eng::ui::Image>()->color = kCloseBackground;
+  auto* button = closeObject->addComponent<eng::ui::Button>();
+  eng::Ref<QuarnAdOverlay> self(this);
+  button->onClick.addListener([self] {
+    if (auto* o = self.get()) o->closeEarly();
+  });
+  close_ = eng::Ref<eng::ui::Button>(button);
+  closeLabel_ = eng::Ref<eng::ui::Text>(label(w, closeObject, "Label", "X", eng::Color::white()));
+  panel->setActive(false);
+  fullscreen_ = eng::Ref<eng::GameObject>(panel);
+}
+
+void QuarnAdOverlay::LateUpdate() {
+  if (duplicate_) return;
+  SimulatedMediationSdk* sim = SimulatedMediationSdk::find(world());
+  const eng::ui::Screen& screen = eng::ui::UiSystem::of(world()).screen();
+  const float density = sim ? sim->screenDensity() : screen.density;
+  syncViews(sim, density, static_cast<float>(screen.height));
+  syncFullscreen(sim, density);
+}
+
+void QuarnAdOverlay::syncViews(SimulatedMediationSdk* sim, float density, float screenHeight) {
+  auto sync = [&](eng::GameObject* panel, eng::ui::Text* text, AdFormat format, const std::string& unit) {
+    if (!panel) return;
+    const sdk::mediation::ViewState* v = sim && !unit.empty() ? sim->view(format, unit) : nullptr;
+    const bool showing = v && v->created && v->visible && v->loaded;
+    if (panel->activeSelf() != showing) panel->setActive(showing);
+    if (!showing) return;
+    const sdk::mediation::LayoutRect f = sim->viewLayout(format, unit);
+    const eng::ui::Rect px = toScreenPixels(f.x, f.y, f.width, f.height, density, screenHeight);
+    auto* r = rectOf(panel);
+    setIfChanged(r->anchoredPosition, eng::Vector2{px.x, px.y});
+    setIfChanged(r->sizeDelta, eng::Vector2{px.width, px.height});
+    if (text) setIfChanged(text->fontSize, std::min(pixels(kViewLabelSize, density), std::max(1, static_cast<int>(px.height * 0.6f))));
+  };
+  sync(banner_.get(), bannerLabel_.get(), AdFormat::Banner, AdsIds::BannerAdUnitId());
+  sync(mrec_.get(), mrecLabel_.get(), AdFormat::MRec, AdsIds::MRECBannerAdUnitId());
+}
+
+void QuarnAdOverlay::syncFullscreen(SimulatedMediationSdk* sim, float density) {
+  eng::GameObject* panel = fullscreen_.get();
+  if (!panel) return;
+  const bool showing = sim && sim->fullscreenOnScreen();
+  if (panel->activeSelf() != showing) panel->setActive(showing);
+  if (!showing) {
+    secondsShown_ = -1;
+    return;
+  }
+  const AdFormat format = sim->fullscreenFormat();
+  const double elapsed = world().time().realtimeSinceStartup - sim->fullscreenShownAt();
+  const double left = std::max(0.0, sim->behaviour(format).adDuration - elapsed);
+  const int seconds = static_cast<int>(std::ceil(left));
+
+  if (auto* t = kind_.get()) {
+    std::string kind = kindName(format);
+    if (!sim->fullscreenPlacement().empty()) kind += " - " + sim->fullscreenPlacement();
+    setIfChanged(t->text, kind);
+    setIfChanged(t->fontSize, pixels(kKindSize, density));
+  }
+  if (auto* t = countdown_.get(); t && seconds != secondsShown_) {
+    const std::string n = std::to_string(seconds);
+    t->text = format == AdFormat::Rewarded ? "Reward in " + n + " s" : "Ends in " + n + " s";
+  }
+  secondsShown_ = seconds;
+  if (auto* t = countdown_.get()) setIfChanged(t->fontSize, pixels(kCountdownSize, density));
+  if (auto* t = title_.get()) setIfChanged(t->fontSize, pixels(kTitleSize, density));
+  if (auto* b = close_.get()) {
+    auto* r = rectOf(&b->gameObject());
+    const float side = static_cast<float>(pixels(kCloseSize, density));
+    const float margin = static_cast<float>(pixels(kCloseMargin, density));
+    setIfChanged(r->sizeDelta, eng::Vector2{side, side});
+    setIfChanged(r->anchoredPosition, eng::Vector2{-margin, -margin});
+  }
+  if (auto* t = closeLabel_.get()) setIfChanged(t->fontSize, pixels(kCountdownSize, density));
+}
+
+void QuarnAdOverlay::closeEarly() {
+  SimulatedMediationSdk* sim = SimulatedMediationSdk::find(world());
+  if (!sim || !sim->viewerClosesEarly()) return;
+  // Off the screen at once: the tap must not land on the ad a second time before the SDK's
+  // close reaches the controller.
+  if (auto* panel = fullscreen_.get()) panel->setActive(false);
+  secondsShown_ = -1;
+}

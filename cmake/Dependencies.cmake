@@ -10,6 +10,7 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)     # window, input, GL context (tiptoe_sdl only)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry points (tiptoe_sdl only)
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # font rasterising, PNG read and write
+find_package(tinyobjloader REQUIRED)           # Wavefront OBJ and MTL meshes
 if(TIPTOE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

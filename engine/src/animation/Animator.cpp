@@ -40,6 +40,17 @@ void Animator::setBool(std::string_view name, bool value) {
   ++writes_;
 }
 
+std::string_view Animator::raisedParameter() const {
+  const AnimatorParameter* best = nullptr;
+  std::uint64_t bestAt = 0;
+  for (std::size_t i = 0; i < params_.size(); ++i)
+    if (params_[i].value && (!best || raisedAt_[i] > bestAt)) {
+      best = &params_[i];
+      bestAt = raisedAt_[i];
+    }
+  return best ? std::string_view(best->name) : std::string_view();
+}
+
 void Animator::Awake() {
   for (auto& n : paramNames_) addParameter(n);
   for (std::size_t i = 0; i < clips_.size(); ++i) prepareClip(i);

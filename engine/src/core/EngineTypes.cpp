@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/AnimatorMeshPose.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,6 +34,7 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<Outline>("Outline", "outline highlight while enabled");
   r.add<SpriteRenderer>("SpriteRenderer", "tinted flat picture");
   r.add<MeshRenderer>("MeshRenderer", "mesh with a material");
+  r.add<AnimatorMeshPose>("AnimatorMeshPose", "poses a figure's mesh by its animator's raised parameter");
   r.add<Camera>("Camera", "perspective view from the transform");
   r.add<Light>("Light", "directional or point light");
   r.add<gfx::RenderEnvironment>("RenderEnvironment", "ambient light and background colour");

@@ -33,6 +33,8 @@ class Animator : public Component {
     auto* p = find(name);
     return p && p->value;
   }
+  // The most recently raised parameter that is still raised; empty when none is.
+  std::string_view raisedParameter() const;
   // Sets an existing parameter; unknown names are ignored with a warning.
   void setBool(std::string_view name, bool value);
   // How many times setBool changed a value (tests use it to see redundant writes).

@@ -1,8 +1,9 @@
 // MeshLibrary: the named triangle meshes that MeshRenderer.mesh refers to. Holds the
 // built-ins (a unit "cube", a 1x1 "plane" facing up, a 1x1 "quad" facing -Z, a "sphere" and
-// a "cylinder" of diameter and height 1, all centred on the origin) and whatever an asset
-// generator adds by name at start-up. Names are case-insensitive. The renderer uploads a mesh
-// the first time it draws it, and again whenever its version changes.
+// a "cylinder" of diameter and height 1, all centred on the origin) and whatever is added by
+// name at start-up (the generated meshes: loadMeshAssets in MeshAssets.h). Names are
+// case-insensitive. The renderer uploads a mesh the first time it draws it, and again
+// whenever its version changes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/gfx/Frustum.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace eng::gfx {
@@ -22,6 +24,8 @@ struct MeshVertex {
   // Object-space unit directions along which u and v grow: a tiled texture repeats per metre
   // of the object's scale along them.
   Vector3 uAxis, vAxis;
+  // Multiplies the material colour: the palette colour of a multi-material mesh's part.
+  Color color = Color::white();
 };
 
 struct MeshData {

@@ -153,6 +153,51 @@ TEST_F(SimFixture, TheViewerDecidesHowAFullScreenAdEnds) {
   }
 }
 
+TEST_F(SimFixture, AViewerWhoClosesEarlyGetsNoRewardAndOnlyThatShowIsCutShort) {
+  init();
+  auto& b = sim->behaviour(AdFormat::Rewarded);
+  b.loadLatency = 0;
+  b.clicks = true;  // a click halfway through, which an early close also drops
+  EXPECT_FALSE(sim->viewerClosesEarly()) << "nothing on screen";
+  sim->loadAd(AdFormat::Rewarded, kUnit);
+  run(0.05);
+  heard.clear();
+  sim->showAd(AdFormat::Rewarded, kUnit, "Hint");
+  run(1);
+  EXPECT_EQ(sim->fullscreenPlacement(), "Hint");
+  EXPECT_NEAR(world.time().realtimeSinceStartup - sim->fullscreenShownAt(), 1, 0.06);
+  EXPECT_TRUE(sim->viewerClosesEarly());
+  EXPECT_FALSE(sim->fullscreenOnScreen());
+  run(b.adDuration);
+  EXPECT_EQ(heard, (std::vector<std::string>{"rewarded displayed", "rewarded revenue", "rewarded hidden Hint"}))
+      << "the reward, click and close scheduled for the show never come";
+
+  // The next show runs its full course.
+  sim->loadAd(AdFormat::Rewarded, kUnit);
+  run(0.05);
+  heard.clear();
+  sim->showAd(AdFormat::Rewarded, kUnit, "Again");
+  run(b.adDuration + 0.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"rewarded displayed", "rewarded revenue", "rewarded clicked",
+                                             "rewarded reward", "rewarded hidden Again"}));
+}
+
+TEST_F(SimFixture, AViewHoldsAnAdOnlyOnceALoadHasSucceeded) {
+  init();
+  sim->behaviour(AdFormat::Banner).fill = false;
+  sim->createView(AdFormat::Banner, kUnit, ViewAnchor::BottomCenter);
+  run(0.6);
+  EXPECT_FALSE(sim->view(AdFormat::Banner, kUnit)->loaded) << "no fill";
+  sim->behaviour(AdFormat::Banner).fill = true;
+  sim->loadView(AdFormat::Banner, kUnit);
+  run(0.6);
+  EXPECT_TRUE(sim->view(AdFormat::Banner, kUnit)->loaded);
+  sim->behaviour(AdFormat::Banner).fill = false;
+  sim->loadView(AdFormat::Banner, kUnit);
+  run(0.6);
+  EXPECT_TRUE(sim->view(AdFormat::Banner, kUnit)->loaded) << "a failed refresh keeps the ad it has";
+}
+
 TEST_F(SimFixture, ASecondShowOrAShowWithoutAnAdFailsToDisplay) {
   init();
   for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded}) {

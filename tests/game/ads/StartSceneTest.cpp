@@ -1,0 +1,67 @@
+// The start-up scene: it holds the ad stack, starts it, shows the start-up app-open ad on the
+// overlay, and after its delay hands over to GamePlay with the controller, the analytics
+// manager, the facade and the overlay kept and still serving ads.
+#include <gtest/gtest.h>
+
+#include "ads/AdsRig.h"
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "support/GameplayFixture.h"
+
+namespace {
+
+class StartScene : public test::Gameplay {
+ protected:
+  StartScene() { QuarnAdOverlay::instance.reset(); }
+  ~StartScene() override { QuarnAdOverlay::instance.reset(); }
+
+  std::string active() { return world.scenes().activeScene() ? world.scenes().activeScene()->name : ""; }
+  bool adOnScreen() {
+    auto* o = QuarnAdOverlay::instance.get();
+    return o && o->fullscreenPanel()->activeInHierarchy();
+  }
+
+  test::AdsRig rig{world};
+};
+
+TEST_F(StartScene, StartsTheAdStackAndHandsOverToGamePlayWithTheStackKept) {
+  load("Start");
+  ASSERT_EQ(world.scenes().activeScene()->buildIndex, 0) << "the start-up scene comes first in the build";
+  AdController* controller = AdController::instance.get();
+  QuarnAnalysisManager* analytics = QuarnAnalysisManager::Instance.get();
+  AdsFunctions* facade = AdsFunctions::instance.get();
+  QuarnAdOverlay* overlay = QuarnAdOverlay::instance.get();
+  ASSERT_TRUE(controller && analytics && facade && overlay);
+
+  seconds(2.5);
+  EXPECT_EQ(active(), "Start");
+  EXPECT_TRUE(controller->isSdkInitialized);
+  EXPECT_TRUE(adOnScreen()) << "the app-open ad of the start-up scene";
+  EXPECT_EQ(rig.sdk().fullscreenPlacement(), "AppOpenFirstTime");
+
+  seconds(0.6);
+  EXPECT_EQ(active(), "GamePlay");
+  EXPECT_NE(Tamsel::GameManager::instacne.get(), nullptr) << "the hub is up";
+  EXPECT_EQ(world.findAny("Splash"), nullptr) << "the start-up scene's own objects are gone";
+  EXPECT_EQ(AdController::instance.get(), controller);
+  EXPECT_EQ(QuarnAnalysisManager::Instance.get(), analytics);
+  EXPECT_EQ(AdsFunctions::instance.get(), facade);
+  EXPECT_EQ(QuarnAdOverlay::instance.get(), overlay);
+  EXPECT_TRUE(adOnScreen()) << "the ad stays up across the load";
+
+  seconds(4);
+  EXPECT_FALSE(adOnScreen());
+  auto* objective = comp<eng::ui::Text>("HUD/ObjectiveBar/Text");
+  ASSERT_NE(objective, nullptr);
+  EXPECT_EQ(objective->displayText(), "Sneak into the kitchen") << "the game ran on under the overlay";
+
+  int rewards = 0;
+  AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [&] { ++rewards; });
+  step(1);
+  EXPECT_TRUE(adOnScreen()) << "the kept stack serves the game";
+  seconds(rig.sdk().behaviour(sdk::mediation::AdFormat::Rewarded).adDuration);
+  EXPECT_EQ(rewards, 1);
+}
+
+}  // namespace

@@ -12,7 +12,9 @@ std::optional<Display> openDisplay(eng::Platform& platform, const eng::WindowSet
     std::fprintf(stderr, "tiptoe: %s\n", window.error().c_str());
     return std::nullopt;
   }
-  auto renderer = eng::gfx::createGlRenderer();
+  eng::gfx::RenderSettings rs;
+  rs.assetDirectory = TIPTOE_ASSET_DIR;  // the build's generated assets
+  auto renderer = eng::gfx::createGlRenderer(rs);
   if (!renderer) {
     std::fprintf(stderr, "tiptoe: %s\n", renderer.error().c_str());
     return std::nullopt;

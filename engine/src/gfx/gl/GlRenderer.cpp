@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/MeshAssets.h"
 #include "engine/gfx/MeshLibrary.h"
 #include "engine/gfx/TextureLibrary.h"
 #include "engine/render/Camera.h"
@@ -244,6 +245,9 @@ const GpuMesh& GlRenderer::mesh(int id) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
+  // The vertex colour after the instance attributes, so those keep their locations.
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, color)));
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(m.indices.size());
   g.version = lib.version(id);
@@ -556,6 +560,8 @@ Result<std::unique_ptr<Renderer>> createGlRenderer(const RenderSettings& setting
   if (!glGetString(GL_VERSION)) return Result<std::unique_ptr<Renderer>>::fail("no current OpenGL context");
   if (epoxy_gl_version() < 30) return Result<std::unique_ptr<Renderer>>::fail("OpenGL ES 3.0 or later is needed");
   if (!settings.assetDirectory.empty()) TextureLibrary::instance().setAssetDirectory(settings.assetDirectory);
+  // Faults are logged; the meshes that load and the built-ins still draw.
+  if (!settings.assetDirectory.empty()) loadMeshAssets(settings.assetDirectory);
   FontAtlasSettings fs;
   fs.regularPath = settings.fontPath;
   fs.boldPath = settings.boldFontPath;

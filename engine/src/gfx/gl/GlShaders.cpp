@@ -59,7 +59,8 @@ Result<GLuint> buildProgram(const char* vs, const char* fs, const std::string& d
 
 namespace shaders {
 
-// Mesh vertices (locations 0-4) and one instance's model rows and colour (5-8).
+// Mesh vertices (locations 0-4 and 9, the vertex colour) and one instance's model rows and
+// colour (5-8).
 #define TIPTOE_MESH_INPUTS                     \
   "layout(location = 0) in vec3 aPosition;\n"  \
   "layout(location = 1) in vec3 aNormal;\n"    \
@@ -70,6 +71,7 @@ namespace shaders {
   "layout(location = 6) in vec4 iRow1;\n"      \
   "layout(location = 7) in vec4 iRow2;\n"      \
   "layout(location = 8) in vec4 iColor;\n"     \
+  "layout(location = 9) in vec4 aColor;\n"     \
   "uniform mat4 uViewProj;\n"                  \
   "invariant gl_Position;\n"                   \
   "vec3 toWorld(vec4 p) { return vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p)); }\n"
@@ -100,14 +102,14 @@ void main() {
   vec3 n = normalize(inverse(mt) * aNormal);
   // Ambient (a little more from above) and the sun depend on the normal only: per vertex is
   // exact on flat faces and close on smooth ones, and leaves the pixels only the point lights.
-  vLit = iColor.rgb * (uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0));
+  vLit = iColor.rgb * aColor.rgb * (uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0));
 #ifdef TEXTURED
   vec2 metres = vec2(length(toWorld(vec4(aUAxis, 0.0))), length(toWorld(vec4(aVAxis, 0.0))));
   vUv = uTile > 0.0 ? aUv * metres / uTile : aUv;
 #endif
   vNormal = n;
   vWorld = world;
-  vColor = iColor;
+  vColor = iColor * aColor;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";

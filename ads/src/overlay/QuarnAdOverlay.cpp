@@ -174,7 +174,9 @@ void QuarnAdOverlay::syncViews(SimulatedMediationSdk* sim, float density, float 
     auto* r = rectOf(panel);
     setIfChanged(r->anchoredPosition, eng::Vector2{px.x, px.y});
     setIfChanged(r->sizeDelta, eng::Vector2{px.width, px.height});
-    if (text) setIfChanged(text->fontSize, std::min(pixels(kViewLabelSize, density), std::max(1, static_cast<int>(px.height * 0.6f))));
+    // The label fits a short banner.
+    const int fit = std::max(1, static_cast<int>(px.height * 0.6f));
+    if (text) setIfChanged(text->fontSize, std::min(pixels(kViewLabelSize, density), fit));
   };
   sync(banner_.get(), bannerLabel_.get(), AdFormat::Banner, AdsIds::BannerAdUnitId());
   sync(mrec_.get(), mrecLabel_.get(), AdFormat::MRec, AdsIds::MRECBannerAdUnitId());

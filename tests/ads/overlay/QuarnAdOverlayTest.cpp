@@ -110,8 +110,9 @@ TEST(OverlayClose, TappingCloseEndsTheAdEarlyWithoutAReward) {
     ASSERT_TRUE(f.panelUp());
     ASSERT_EQ(f.h.sim->fullscreenFormat(), k.format);
 
-    eng::ui::IPointerHandler* got = f.input().tap(OverlayRig::screenRect(f.overlay->closeButton()->gameObject()).center());
-    EXPECT_EQ(got, static_cast<eng::ui::IPointerHandler*>(f.overlay->closeButton())) << "the close control takes the tap";
+    eng::ui::Button* close = f.overlay->closeButton();
+    eng::ui::IPointerHandler* got = f.input().tap(OverlayRig::screenRect(close->gameObject()).center());
+    EXPECT_EQ(got, static_cast<eng::ui::IPointerHandler*>(close)) << "the close control takes the tap";
     EXPECT_FALSE(f.panelUp()) << "off the screen at once";
     f.h.run(0.1);
     EXPECT_EQ(f.h.log.count(k.closedLine), 1);

@@ -168,6 +168,7 @@ void BM_House500Flight(benchmark::State& state) {
   if (h.is_null()) return state.SkipWithError("house500.json not found");
   eng::gfx::RenderSettings settings;
   if (const char* v = std::getenv("TIPTOE_BENCH_PREPASS")) settings.depthPrepass = *v == '1';
+  if (const char* v = std::getenv("TIPTOE_BENCH_LIGHT_CELL")) settings.lightCellMetres = std::strtof(v, nullptr);
   Context ctx = openContext(settings);
   if (!ctx.renderer) return state.SkipWithError(("no GLES 3 context: " + ctx.error).c_str());
   House house(h);

@@ -175,6 +175,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
   }
 
   const MeshLibrary& meshes = MeshLibrary::instance();
+  std::vector<Vector3> reaching;
   for (const Item& it : items_) {
     const Bounds b = meshes.mesh(it.mesh).bounds.transformed(it.model);
     if (!frustum.intersects(b)) {
@@ -189,6 +190,12 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
       const Vector3 q{std::clamp(l.position.x, b.min.x, b.max.x), std::clamp(l.position.y, b.min.y, b.max.y),
                       std::clamp(l.position.z, b.min.z, b.max.z)};
       if ((q - l.position).sqrLength() < l.range * l.range) d.lights |= 1u << i;
+    }
+    if (d.lights) {
+      reaching.clear();
+      for (std::size_t i = 0; i < out.points.size(); ++i)
+        if (d.lights & (1u << i)) reaching.push_back(out.points[i].position);
+      d.mesh = grid_.meshFor(it.mesh, it.model, settings.lightCellMetres, reaching);
     }
     (it.color.a < 1 ? out.transparent : out.opaque).push_back(d);
     if (it.outline) {

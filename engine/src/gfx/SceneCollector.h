@@ -14,6 +14,7 @@
 #include "engine/gfx/Matrix4.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/math/Color.h"
+#include "gfx/LightingGrid.h"
 #include "gfx/QuadStream.h"
 
 namespace eng {
@@ -128,6 +129,7 @@ class SceneCollector {
   bool hasEnvironment_ = false;
   std::unordered_map<std::string, int> meshIds_, textureIds_;
   std::unordered_set<std::string> warned_;
+  LightingGrid grid_;
 };
 
 }  // namespace eng::gfx

@@ -33,8 +33,8 @@ struct MeshData {
   // Triangles, counter-clockwise seen from outside (the winding the renderer keeps).
   std::vector<std::uint32_t> indices;
   Bounds bounds;  // filled by MeshLibrary::add
-  // Every triangle's corners share one normal (boxes, planes); filled by MeshLibrary::add.
-  // The renderer then shades each face with one normal instead of interpolating.
+  // Every triangle's corners share one normal (boxes, planes, the generated low-poly
+  // meshes): the faceted look survives any lighting; filled by MeshLibrary::add.
   bool flatFaces = false;
 };
 

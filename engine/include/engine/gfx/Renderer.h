@@ -30,6 +30,10 @@ struct RenderSettings {
   // Point lights shaded per pixel (at most 8); the ones nearest the camera win when a scene
   // has more. Each mesh is shaded only with the ones whose range reaches it.
   int maxPointLights = 8;
+  // Point lights are shaded at the vertices (a software renderer cannot afford them per
+  // pixel on two cores), so a built-in box or plane that one reaches is drawn cut into cells
+  // of at most this many metres, and the light still falls off smoothly across a floor.
+  float lightCellMetres = 1.0f;
   // Lays down depth first so every visible pixel is shaded once. Opaque meshes are drawn
   // front to back anyway, and on llvmpipe the extra pass costs more than it saves, so it
   // is off unless a scene with heavy overdraw asks for it.

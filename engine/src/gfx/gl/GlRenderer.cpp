@@ -104,12 +104,10 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   int width_ = 0, height_ = 0;
 
-  // Lit program variants, indexed by kTextured | kFlatFaces.
-  static constexpr int kTextured = 1, kFlatFaces = 2;
-  LitProgram lit_[4];
-  int litVariant(const GpuTexture* tex, int mesh) const {
-    return (tex ? kTextured : 0) | (MeshLibrary::instance().mesh(mesh).flatFaces ? kFlatFaces : 0);
-  }
+  // Lit program variants: plain colour, and textured.
+  static constexpr int kTextured = 1;
+  LitProgram lit_[2];
+  static int litVariant(const GpuTexture* tex) { return tex ? kTextured : 0; }
   GLuint depthProgram_ = 0;
   GLint depthViewProj_ = -1;
   GLuint outlineProgram_ = 0;
@@ -146,10 +144,9 @@ GlRenderer::~GlRenderer() {
 }
 
 Status GlRenderer::init() {
-  for (int variant = 0; variant < 4; ++variant) {
+  for (int variant = 0; variant < 2; ++variant) {
     std::string defines;
     if (variant & kTextured) defines += "#define TEXTURED 1\n";
-    if (variant & kFlatFaces) defines += "#define FLAT_FACES 1\n";
     auto p = buildProgram(shaders::kLitVertex, shaders::kLitFragment, defines);
     if (!p) return Status::fail("lit shader: " + p.error());
     LitProgram& l = lit_[variant];
@@ -363,7 +360,7 @@ void GlRenderer::drawOpaque() {
   int bound = -1;
   for (const Run& r : runs) {
     const GpuTexture* tex = texture(draws[r.first].texture);
-    const int variant = litVariant(tex, draws[r.first].mesh);
+    const int variant = litVariant(tex);
     const LitProgram& p = lit_[variant];
     if (bound != variant) {
       glUseProgram(p.id);
@@ -437,7 +434,7 @@ void GlRenderer::drawTransparent() {
   for (std::size_t i = 0; i < frame_.transparent.size(); ++i) {
     const MeshDraw& d = frame_.transparent[i];
     const GpuTexture* tex = texture(d.texture);
-    const int variant = litVariant(tex, d.mesh);
+    const int variant = litVariant(tex);
     const LitProgram& p = lit_[variant];
     if (bound != variant) {
       glUseProgram(p.id);

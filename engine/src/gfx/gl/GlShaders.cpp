@@ -81,74 +81,58 @@ uniform float uTile;  // metres per texture repeat; 0 stretches over each face
 uniform vec3 uAmbient;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-// Flat-faced meshes (boxes, planes) have one normal per face: their normal and sun light
-// need no interpolation across it.
-#ifdef FLAT_FACES
-#define FACE flat
-#else
-#define FACE
-#endif
-out vec3 vWorld;
-FACE out vec3 vNormal;
-flat out vec4 vColor;
-FACE out vec3 vLit;  // colour times ambient and sun light
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];  // xyz position, w 1 / range^2 (per square metre)
+uniform vec3 uPointColor[8];
+// All light is summed per vertex: on a software renderer the pixels are the cost, and the
+// renderer cuts large lit boxes into cells so the point lights still fall off across them.
+out vec3 vLit;  // colour times ambient, sun and point light
+flat out float vAlpha;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 void main() {
   vec3 world = toWorld(vec4(aPosition, 1.0));
-  // The rows as columns make the transpose of the model's 3x3; its inverse is the normal matrix.
-  mat3 mt = mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz);
-  vec3 n = normalize(inverse(mt) * aNormal);
-  // Ambient (a little more from above) and the sun depend on the normal only: per vertex is
-  // exact on flat faces and close on smooth ones, and leaves the pixels only the point lights.
-  vLit = iColor.rgb * aColor.rgb * (uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0));
+  // The normal matrix is the model's inverse transpose; its cofactor matrix points the same
+  // way (it only lacks the 1 / determinant), costs three cross products instead of an
+  // inverse, and the determinant's sign keeps mirrored objects lit on the outside.
+  vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x), c1 = vec3(iRow0.y, iRow1.y, iRow2.y), c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+  vec3 k0 = cross(c1, c2);
+  vec3 n = normalize((k0 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(dot(c0, k0)));
+  // Ambient comes a little more from above.
+  vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPosRange[i].xyz - world;
+    float d2 = dot(d, d);
+    float f = max(1.0 - d2 * uPointPosRange[i].w, 0.0);
+    light += uPointColor[i] * (f * f * max(dot(n, d), 0.0) * inversesqrt(d2 + 1e-4));
+  }
+  vLit = iColor.rgb * aColor.rgb * light;
+  vAlpha = iColor.a * aColor.a;
 #ifdef TEXTURED
   vec2 metres = vec2(length(toWorld(vec4(aUAxis, 0.0))), length(toWorld(vec4(aVAxis, 0.0))));
   vUv = uTile > 0.0 ? aUv * metres / uTile : aUv;
 #endif
-  vNormal = n;
-  vWorld = world;
-  vColor = iColor * aColor;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kLitFragment = R"(#version 300 es
-precision highp float;
-#ifdef FLAT_FACES
-#define FACE flat
-#else
-#define FACE
-#endif
-in vec3 vWorld;
-FACE in vec3 vNormal;
-flat in vec4 vColor;
-FACE in vec3 vLit;
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];  // xyz position, w 1 / range^2 (per square metre)
-uniform vec3 uPointColor[8];
+precision mediump float;
+in vec3 vLit;
+flat in float vAlpha;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
 void main() {
-  vec3 points = vec3(0.0);
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 d = uPointPosRange[i].xyz - vWorld;
-    float d2 = dot(d, d);
-    float f = max(1.0 - d2 * uPointPosRange[i].w, 0.0);
-    points += uPointColor[i] * (f * f * max(dot(vNormal, d), 0.0) * inversesqrt(d2 + 1e-4));
-  }
-  vec3 rgb = vLit + vColor.rgb * points;
-  float a = vColor.a;
 #ifdef TEXTURED
   vec4 t = texture(uTexture, vUv);
-  rgb *= t.rgb;
-  a *= t.a;
+  fragColor = vec4(vLit * t.rgb, vAlpha * t.a);
+#else
+  fragColor = vec4(vLit, vAlpha);
 #endif
-  fragColor = vec4(rgb, a);
 }
 )";
 

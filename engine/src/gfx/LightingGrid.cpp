@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/gfx/MeshLibrary.h"
@@ -10,8 +11,26 @@ namespace eng::gfx {
 
 namespace {
 
-// One face of the unit cube or plane as an n x m grid: centre, half-size axes u and v, normal.
-// Corners, uv and the texture axes match the uncut face, so textures and winding are the same.
+// The unit cube's faces: +x, -x, +y, -y, +z, -z, each with its normal axis and sign and the
+// axes u and v run along (as the uncut cube lays out its texture coordinates).
+struct Face {
+  int axis;
+  float sign;
+  int u, v;
+  Vector3 centre, uHalf, vHalf, normal;
+};
+const Face kFaces[6] = {
+    {0, 1, 2, 1, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0.5f, 0}, {1, 0, 0}},
+    {0, -1, 2, 1, {-0.5f, 0, 0}, {0, 0, -0.5f}, {0, 0.5f, 0}, {-1, 0, 0}},
+    {1, 1, 0, 2, {0, 0.5f, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0}},
+    {1, -1, 0, 2, {0, -0.5f, 0}, {0.5f, 0, 0}, {0, 0, -0.5f}, {0, -1, 0}},
+    {2, 1, 0, 1, {0, 0, 0.5f}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, 1}},
+    {2, -1, 0, 1, {0, 0, -0.5f}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}},
+};
+constexpr int kPlaneFace = 2;  // the plane is the cube's +y face moved to the centre
+
+// One face as a cu x cv grid. Corners, uv and the texture axes match the uncut face, so
+// textures and winding come out the same.
 void addGridFace(MeshData& m, Vector3 centre, Vector3 u, Vector3 v, Vector3 n, int cu, int cv) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   const Vector3 un = u.normalized(), vn = v.normalized();
@@ -35,34 +54,14 @@ void addGridFace(MeshData& m, Vector3 centre, Vector3 u, Vector3 v, Vector3 n, i
     }
 }
 
-// Faces in the order +x, -x, +y, -y, +z, -z; bit f of `cut` set: that face is cut.
-MeshData gridCube(int nx, int ny, int nz, unsigned cut) {
-  MeshData m;
-  const float h = 0.5f;
-  auto n = [&](int face, int count) { return (cut >> face & 1u) ? count : 1; };
-  addGridFace(m, {h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0}, n(0, nz), n(0, ny));
-  addGridFace(m, {-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}, n(1, nz), n(1, ny));
-  addGridFace(m, {0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, n(2, nx), n(2, nz));
-  addGridFace(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, n(3, nx), n(3, nz));
-  addGridFace(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1}, n(4, nx), n(4, ny));
-  addGridFace(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1}, n(5, nx), n(5, ny));
-  return m;
-}
-
-MeshData gridPlane(int nx, int nz) {
-  MeshData m;
-  addGridFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0}, nx, nz);
-  return m;
-}
-
-int cells(Vector3 edge, float cellMetres) {
-  const float n = std::ceil(edge.length() / cellMetres - 1e-3f);
+int cellsAlong(float metres, float cell) {
+  const float n = std::ceil(metres / cell - 1e-3f);
   return std::clamp(static_cast<int>(n), 1, LightingGrid::kMaxCells);
 }
 
 }  // namespace
 
-int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std::span<const Vector3> lights) {
+int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std::span<const LightReach> lights) {
   if (cellMetres <= 0 || lights.empty()) return mesh;
   const MeshLibrary& lib = MeshLibrary::instance();
   if (cube_ == -2) {
@@ -71,37 +70,47 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   }
   const bool cube = mesh == cube_;
   if (!cube && mesh != plane_) return mesh;
-  const Vector3 ex = model.transformVector({1, 0, 0}), ey = model.transformVector({0, 1, 0}), ez = model.transformVector({0, 0, 1});
-  const int nx = cells(ex, cellMetres), ny = cube ? cells(ey, cellMetres) : 1, nz = cells(ez, cellMetres);
-  // A face is lit when some light is in front of its plane. The outward normals are the
-  // cofactor columns (the inverse transpose up to scale), signed so mirrored boxes work.
-  const Vector3 kx = cross(ey, ez), ky = cross(ez, ex), kz = cross(ex, ey);
-  const float sign = dot(ex, kx) < 0 ? -1.0f : 1.0f;
-  const Vector3 centre = model.translation();
-  const Vector3 normals[6] = {kx * sign, kx * -sign, ky * sign, ky * -sign, kz * sign, kz * -sign};
-  const Vector3 offsets[6] = {ex * 0.5f, ex * -0.5f, ey * 0.5f, ey * -0.5f, ez * 0.5f, ez * -0.5f};
-  unsigned cut = 0;
-  const int faces = cube ? 6 : 1;
-  for (int f = 0; f < faces; ++f) {
-    const int fi = cube ? f : 2;  // the plane is the cube's +y face at the centre
-    const Vector3 c = cube ? centre + offsets[fi] : centre;
-    for (const Vector3& l : lights)
-      if (dot(normals[fi], l - c) > 0) {
-        cut |= 1u << fi;
-        break;
-      }
+
+  const Vector3 axes[3] = {model.transformVector({1, 0, 0}), model.transformVector({0, 1, 0}), model.transformVector({0, 0, 1})};
+  // World normals: the cofactor columns (the inverse transpose up to scale), signed by the
+  // determinant so mirrored boxes still face out.
+  const Vector3 cof[3] = {cross(axes[1], axes[2]), cross(axes[2], axes[0]), cross(axes[0], axes[1])};
+  const float det = dot(axes[0], cof[0]) < 0 ? -1.0f : 1.0f;
+  const Vector3 origin = model.translation();
+
+  int cu[6] = {1, 1, 1, 1, 1, 1}, cv[6] = {1, 1, 1, 1, 1, 1};
+  std::uint64_t key = cube ? 1ull << 63 : 0;
+  bool anyCut = false;
+  for (int f = 0; f < 6; ++f) {
+    if (!cube && f != kPlaneFace) continue;
+    const Face& face = kFaces[f];
+    const Vector3 n = (cof[face.axis] * (face.sign * det)).normalized();
+    const Vector3 c = cube ? origin + axes[face.axis] * (0.5f * face.sign) : origin;
+    // The nearest light in front of the face sets the cell size; lights behind it add nothing.
+    float cell = std::numeric_limits<float>::max();
+    for (const LightReach& l : lights)
+      if (const float h = dot(n, l.position - c); h > 0) cell = std::min(cell, std::min(h, l.range * 0.5f));
+    if (cell == std::numeric_limits<float>::max()) continue;
+    cell = std::clamp(cell, cellMetres * 0.5f, cellMetres * 2);
+    cu[f] = cellsAlong(axes[face.u].length(), cell);
+    cv[f] = cellsAlong(axes[face.v].length(), cell);
+    anyCut = anyCut || cu[f] > 1 || cv[f] > 1;
+    key |= static_cast<std::uint64_t>((cu[f] - 1) << 5 | (cv[f] - 1)) << (10 * f);
   }
-  // Only the counts along a cut face's own edges matter.
-  const bool cutX = cut & (0b111100u), cutY = cut & (0b110011u), cutZ = cut & (0b001111u);
-  const int kx_ = cutX ? nx : 1, ky_ = cutY ? ny : 1, kz_ = cutZ ? nz : 1;
-  if (kx_ == 1 && ky_ == 1 && kz_ == 1) return mesh;
-  const std::uint32_t key = (cube ? 1u << 31 : 0u) | cut << 18 | static_cast<std::uint32_t>(kx_ << 12 | ky_ << 6 | kz_);
+  if (!anyCut) return mesh;
   if (auto it = grids_.find(key); it != grids_.end()) return it->second;
-  const std::string name = std::string(cube ? "cube" : "plane") + " cut " + std::to_string(kx_) + "x" + std::to_string(ky_) + "x" +
-                           std::to_string(kz_) + " faces " + std::to_string(cut);
+
+  MeshData m;
+  std::string name = cube ? "cube cut" : "plane cut";
+  for (int f = 0; f < 6; ++f) {
+    if (!cube && f != kPlaneFace) continue;
+    const Face& face = kFaces[f];
+    addGridFace(m, cube ? face.centre : Vector3{0, 0, 0}, face.uHalf, face.vHalf, face.normal, cu[f], cv[f]);
+    name += " " + std::to_string(cu[f]) + "x" + std::to_string(cv[f]);
+  }
   MeshLibrary& writable = MeshLibrary::instance();
   const int found = writable.find(name);
-  const int id = found >= 0 ? found : writable.add(name, cube ? gridCube(kx_, ky_, kz_, cut) : gridPlane(kx_, kz_));
+  const int id = found >= 0 ? found : writable.add(name, std::move(m));
   grids_.emplace(key, id);
   return id;
 }

@@ -175,7 +175,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
   }
 
   const MeshLibrary& meshes = MeshLibrary::instance();
-  std::vector<Vector3> reaching;
+  std::vector<LightReach> reaching;
   for (const Item& it : items_) {
     const Bounds b = meshes.mesh(it.mesh).bounds.transformed(it.model);
     if (!frustum.intersects(b)) {
@@ -194,7 +194,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
     if (d.lights) {
       reaching.clear();
       for (std::size_t i = 0; i < out.points.size(); ++i)
-        if (d.lights & (1u << i)) reaching.push_back(out.points[i].position);
+        if (d.lights & (1u << i)) reaching.push_back({out.points[i].position, out.points[i].range});
       d.mesh = grid_.meshFor(it.mesh, it.model, settings.lightCellMetres, reaching);
     }
     (it.color.a < 1 ? out.transparent : out.opaque).push_back(d);

@@ -31,8 +31,9 @@ struct RenderSettings {
   // has more. Each mesh is shaded only with the ones whose range reaches it.
   int maxPointLights = 8;
   // Point lights are shaded at the vertices (a software renderer cannot afford them per
-  // pixel on two cores), so a built-in box or plane that one reaches is drawn cut into cells
-  // of at most this many metres, and the light still falls off smoothly across a floor.
+  // pixel on two cores), so the lit faces of a built-in box or plane are drawn cut into cells
+  // and the light still falls off smoothly across a floor. A cell is about as wide as the
+  // nearest light is far from its face, within half to twice this many metres; 0 never cuts.
   float lightCellMetres = 1.0f;
   // Lays down depth first so every visible pixel is shaded once. Opaque meshes are drawn
   // front to back anyway, and on llvmpipe the extra pass costs more than it saves, so it

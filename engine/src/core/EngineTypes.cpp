@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/Room.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/PlayableDirector.h"
@@ -32,6 +33,7 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<Animator>("Animator", "named bool parameters and state clips");
   r.add<AudioSource>("AudioSource", "plays clips through the world's AudioService");
   r.add<Outline>("Outline", "outline highlight while enabled");
+  r.add<Room>("Room", "a box of space for culling what the camera cannot see");
   r.add<SpriteRenderer>("SpriteRenderer", "tinted flat picture");
   r.add<MeshRenderer>("MeshRenderer", "mesh with a material");
   r.add<AnimatorMeshPose>("AnimatorMeshPose", "poses a figure's mesh by its animator's raised parameter");

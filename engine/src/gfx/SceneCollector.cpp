@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/Room.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
@@ -43,6 +44,8 @@ float hash01(int i, int k) {
 }
 
 constexpr int kParticlesPerSystem = 24;
+// Rooms past this many are not used for culling (one bit each in a frame's visible set).
+constexpr std::size_t kMaxRooms = 64;
 
 }  // namespace
 
@@ -53,6 +56,7 @@ void SceneCollector::gather(World& world) {
   lamps_.clear();
   cameras_.clear();
   canvases_.clear();
+  rooms_.clear();
   outlineStyles_.clear();
   hasEnvironment_ = false;
   world.forEachObject([&](GameObject& o) {
@@ -95,6 +99,13 @@ void SceneCollector::walk(GameObject& o, const Matrix4& parent, const void* outl
         ambient_ = scaled(env->ambientColor, env->ambientIntensity);
         background_ = env->backgroundColor;
       }
+    } else if (auto* room = dynamic_cast<Room*>(c)) {
+      if (rooms_.size() < kMaxRooms) {
+        const Matrix4 box = model * Matrix4::trs({0, 0, 0}, Quaternion::identity(), room->size);
+        rooms_.push_back({room, Bounds{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}.transformed(box), box.affineInverse()});
+      } else if (warned_.insert("rooms").second) {
+        Log::warning("render: more than " + std::to_string(kMaxRooms) + " rooms; the rest do not cull");
+      }
     } else if (auto* canvas = dynamic_cast<ui::Canvas*>(c)) {
       if (canvas->worldSpace && canvas->isRootCanvas()) canvases_.push_back(canvas);
     }
@@ -121,6 +132,22 @@ int SceneCollector::textureId(const std::string& name) {
     Log::warning("render: no texture named '" + name + "'; drawing the plain colour");
   textureIds_.emplace(name, id);  // a miss is remembered too: no file lookups every frame
   return id;
+}
+
+std::uint64_t SceneCollector::visibleRooms(Vector3 eye) const {
+  for (std::size_t i = 0; i < rooms_.size(); ++i) {
+    const Vector3 p = rooms_[i].toLocal.transformPoint(eye);
+    if (std::abs(p.x) > 0.5f || std::abs(p.y) > 0.5f || std::abs(p.z) > 0.5f) continue;
+    std::uint64_t seen = 1ull << i;
+    for (const auto& ref : rooms_[i].room->visibleRooms) {
+      const GameObject* other = ref.get();
+      if (!other) continue;
+      for (std::size_t k = 0; k < rooms_.size(); ++k)
+        if (&rooms_[k].room->gameObject() == other) seen |= 1ull << k;
+    }
+    return seen;
+  }
+  return ~0ull;
 }
 
 void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSettings& settings, CameraFrame& out) {
@@ -175,10 +202,24 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
   }
 
   const MeshLibrary& meshes = MeshLibrary::instance();
+  const std::uint64_t seenRooms = visibleRooms(v.position);
+  // A mesh is hidden by the rooms when it touches some room and none of those is seen.
+  auto hiddenByRooms = [&](const Bounds& b) {
+    if (seenRooms == ~0ull) return false;
+    bool inSome = false;
+    for (std::size_t i = 0; i < rooms_.size(); ++i) {
+      const Bounds& r = rooms_[i].box;
+      if (b.max.x < r.min.x || b.min.x > r.max.x || b.max.y < r.min.y || b.min.y > r.max.y || b.max.z < r.min.z || b.min.z > r.max.z)
+        continue;
+      if (seenRooms >> i & 1u) return false;
+      inSome = true;
+    }
+    return inSome;
+  };
   std::vector<LightReach> reaching;
   for (const Item& it : items_) {
     const Bounds b = meshes.mesh(it.mesh).bounds.transformed(it.model);
-    if (!frustum.intersects(b)) {
+    if (!frustum.intersects(b) || hiddenByRooms(b)) {
       ++out.culled;
       continue;
     }

@@ -20,6 +20,7 @@
 namespace eng {
 class Camera;
 class MeshRenderer;
+class Room;
 namespace ui {
 class Canvas;
 }
@@ -113,6 +114,13 @@ class SceneCollector {
     Color color;
     float width;
   };
+  struct RoomBox {
+    const Room* room;
+    Bounds box;  // world, axis-aligned around the turned box
+    Matrix4 toLocal;
+  };
+  // Bit i: rooms_[i] may be seen from the camera; all bits while it is in no room.
+  std::uint64_t visibleRooms(Vector3 eye) const;
 
   void walk(GameObject& o, const Matrix4& parent, const void* outline);
   int meshId(const std::string& name);
@@ -124,6 +132,7 @@ class SceneCollector {
   std::vector<Lamp> lamps_;
   std::vector<Camera*> cameras_;
   std::vector<ui::Canvas*> canvases_;
+  std::vector<RoomBox> rooms_;
   std::unordered_map<const void*, OutlineStyle> outlineStyles_;
   Color ambient_{}, background_{};
   bool hasEnvironment_ = false;

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/Room.h"
 #include "engine/scene/ParticleSystem.h"
 
 namespace {
@@ -147,6 +148,41 @@ TEST_F(SceneRender, ObjectsOutsideTheViewAreCulledAndEqualMaterialsShareADraw) {
   EXPECT_EQ(stats().meshesCulled, 1);
   EXPECT_EQ(stats().meshesDrawn, 50);
   EXPECT_EQ(stats().drawCalls, 1) << "fifty cubes of one material in one instanced draw";
+}
+
+TEST_F(SceneRender, RoomsHideWhatTheCameraCannotSeeThroughTheirOpenings) {
+  // Three rooms in a row along +z, the camera in the first looking down the row.
+  auto room = [&](const std::string& name, float z) {
+    auto* g = world.createObject(name);
+    g->transform().setPosition({0, 0, z});
+    auto* r = g->addComponent<eng::Room>();
+    r->size = {4, 4, 4};
+    return r;
+  };
+  eng::Room* near = room("Near", -2);
+  eng::Room* middle = room("Middle", 2);
+  room("Far", 6);
+  box("InMiddle", {0, 0, 2});
+  box("InFar", {0, 0, 6});
+  box("Doorway", {0, 1.5f, 0})->transform().setLocalScale({4, 1, 0.2f});  // touches Near and Middle
+  box("Outside", {0, 0, 10});                                                 // in no room
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    int drawn;
+  };
+  const Case cases[] = {
+      {"nothing seen from the near room", [] {}, 2},  // the doorway, the mesh in no room
+      {"the middle room seen", [&] { near->visibleRooms = {eng::Ref<GameObject>(&middle->gameObject())}; }, 3},
+      {"the camera in no room", [&] { camera->transform().setPosition({0, 0, -8}); }, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    frame();
+    EXPECT_EQ(stats().meshesDrawn, c.drawn);
+    EXPECT_EQ(stats().meshesDrawn + stats().meshesCulled, 4);
+  }
 }
 
 TEST_F(SceneRender, AWorldSpaceCanvasTurnsToFaceTheCamera) {

@@ -204,6 +204,7 @@ void BM_House500Flight(benchmark::State& state) {
   state.counters["p95_ms"] = percentile(all, 0.95);
   state.counters["fps"] = 1000.0 / median;
   state.counters["draw_calls"] = r.stats().drawCalls;
+  state.counters["triangles"] = r.stats().triangles;
   state.counters["peak_rss_mb"] = peakResidentMB();
 }
 BENCHMARK(BM_House500Flight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

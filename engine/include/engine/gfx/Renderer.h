@@ -34,7 +34,7 @@ struct RenderSettings {
   // pixel on two cores), so the lit faces of a built-in box or plane are drawn cut into cells
   // and the light still falls off smoothly across a floor. A cell is about as wide as the
   // nearest light is far from its face, within half to twice this many metres; 0 never cuts.
-  float lightCellMetres = 1.0f;
+  float lightCellMetres = 1.5f;
   // Lays down depth first so every visible pixel is shaded once. Opaque meshes are drawn
   // front to back anyway, and on llvmpipe the extra pass costs more than it saves, so it
   // is off unless a scene with heavy overdraw asks for it.
@@ -45,7 +45,8 @@ struct RenderSettings {
 struct RenderStats {
   int drawCalls = 0;
   int meshesDrawn = 0;    // mesh instances that passed culling
-  int meshesCulled = 0;   // mesh instances outside the view
+  int meshesCulled = 0;   // mesh instances outside the view or in rooms out of sight
+  int triangles = 0;      // of the lit meshes drawn (opaque and blended)
   int quads = 0;          // sprites, particles and UI quads
   int pointLights = 0;    // point lights shaded
 };

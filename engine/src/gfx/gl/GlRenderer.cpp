@@ -376,6 +376,7 @@ void GlRenderer::drawOpaque() {
     bindInstances(r.first);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
     ++stats_.drawCalls;
+    stats_.triangles += m.indexCount / 3 * static_cast<int>(r.count);
   }
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -449,6 +450,7 @@ void GlRenderer::drawTransparent() {
     bindInstances(transparentBase_ + i);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     ++stats_.drawCalls;
+    stats_.triangles += m.indexCount / 3;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

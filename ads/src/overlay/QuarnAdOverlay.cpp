@@ -6,6 +6,7 @@
 #include "ads/controller/AdsIds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -191,6 +192,8 @@ void QuarnAdOverlay::syncFullscreen(SimulatedMediationSdk* sim, float density) {
     secondsShown_ = -1;
     return;
   }
+  // The close control must be reachable with a desktop mouse that was captured for look.
+  eng::InputState::of(world()).wantPointer();
   const AdFormat format = sim->fullscreenFormat();
   const double elapsed = world().time().realtimeSinceStartup - sim->fullscreenShownAt();
   const double left = std::max(0.0, sim->behaviour(format).adDuration - elapsed);

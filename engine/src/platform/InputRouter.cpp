@@ -78,7 +78,7 @@ void InputRouter::handle(const PlatformEvent& e) {
         return;
       }
       if (e.button != MouseButton::Left) return;
-      if (ui_.raycast(e.position).object || !tuning_.captureMouseOnClick) {
+      if (ui_.raycast(e.position).object || !tuning_.captureMouseOnClick || state_.pointerWanted()) {
         ui_.pointerDown(0, e.position);
         mouseOnUi_ = true;
       } else {
@@ -152,6 +152,7 @@ void InputRouter::handle(const PlatformEvent& e) {
 }
 
 void InputRouter::update(float dt) {
+  if (captured_ && state_.pointerWanted()) captureMouse(false);
   // Movement: a deflected stick wins over the keyboard.
   const Vector2 moveStick = deadZone(controls_.leftHanded ? rightStick_ : leftStick_, tuning_.stickDeadZone);
   const Vector2 lookStick = deadZone(controls_.leftHanded ? leftStick_ : rightStick_, tuning_.stickDeadZone);

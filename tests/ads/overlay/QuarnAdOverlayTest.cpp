@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ads/overlay/QuarnAdOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -67,6 +68,7 @@ TEST_F(Overlay, ARewardedAdCountsDownInRealTimeAndGrantsItsRewardWhenTheCountdow
   EXPECT_EQ(countdown(), "Reward in " + std::to_string(static_cast<int>(duration)) + " s");
   EXPECT_TRUE(eng::ui::UiSystem::of(h.world).input().raycast(screenRect(*overlay->fullscreenPanel()).center()).object)
       << "the panel covers the screen";
+  EXPECT_TRUE(eng::InputState::of(h.world).pointerWanted()) << "a captured desktop mouse is freed for the close control";
 
   // Game time stands still; the countdown does not.
   h.world.time().timeScale = 0;
@@ -81,6 +83,8 @@ TEST_F(Overlay, ARewardedAdCountsDownInRealTimeAndGrantsItsRewardWhenTheCountdow
   EXPECT_EQ(rewards, 0);
   h.run(0.3);
   EXPECT_FALSE(panelUp()) << "gone with the ad";
+  h.run(0.05);
+  EXPECT_FALSE(eng::InputState::of(h.world).pointerWanted());
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(cancelled, 0);
   EXPECT_EQ(h.log.count("-------- Gave Reward --------"), 1);

@@ -117,6 +117,24 @@ TEST_F(Router, AClickOnNothingCapturesTheMouseForLookAndEscapeReleasesIt) {
   EXPECT_FALSE(state().key("Escape")) << "the Escape that releases the mouse is not passed on";
 }
 
+TEST_F(Router, AScreenThatWantsThePointerFreesTheCapturedMouse) {
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  ASSERT_TRUE(window.mouseCaptured());
+  auto askedThisFrame = [&] {
+    state().wantPointer();
+    world.runFrames(1, 0.02);
+  };
+  askedThisFrame();
+  feed({});
+  EXPECT_FALSE(window.mouseCaptured()) << "released for the screen on top";
+  askedThisFrame();
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  EXPECT_FALSE(window.mouseCaptured()) << "a click goes to the UI while the screen is up";
+  world.runFrames(1, 0.02);  // the screen is gone
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  EXPECT_TRUE(window.mouseCaptured());
+}
+
 TEST_F(Router, LookFollowsTheSensitivityAndInvertYKeptInPrefs) {
   eng::Prefs::SetFloat(eng::ControlSettings::kLookSensitivityX, 2);
   eng::Prefs::SetFloat(eng::ControlSettings::kLookSensitivityY, 0.5f);

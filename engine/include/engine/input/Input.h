@@ -25,6 +25,13 @@ class InputState : public WorldService {
   bool keyDown(const std::string& k) const { return down_.count(k) != 0; }
   bool keyUp(const std::string& k) const { return up_.count(k) != 0; }
 
+  // A screen that needs the pointer (a full-screen ad, a menu over the game) asks for it
+  // every frame it is up: the desktop mouse is then released from look capture and a click
+  // goes to the UI. pointerWanted() reads the requests of the frame before (input is
+  // routed before the frame's components run).
+  void wantPointer() { pointerWantedNow_ = true; }
+  bool pointerWanted() const { return pointerWanted_; }
+
   // The world's input, added on first use.
   static InputState& of(World& world);
 
@@ -32,10 +39,13 @@ class InputState : public WorldService {
     look = {};
     down_.clear();
     up_.clear();
+    pointerWanted_ = pointerWantedNow_;
+    pointerWantedNow_ = false;
   }
 
  private:
   std::set<std::string> held_, down_, up_;
+  bool pointerWanted_ = false, pointerWantedNow_ = false;
 };
 
 }  // namespace eng

@@ -4,8 +4,8 @@
 // once a frame before the World ticks.
 //
 // Desktop: W/A/S/D or the arrow keys move, Shift sprints. A click that lands on no UI
-// captures the mouse for look; Escape releases it. While captured, the left button is the
-// "Action" key. Every key is also pressed into InputState by name (PlatformEvent.h).
+// captures the mouse for look; Escape releases it, and so does a screen that asks for the
+// pointer (InputState::wantPointer). While captured, the left button is the "Action" key. Every key is also pressed into InputState by name (PlatformEvent.h).
 // Gamepad: left stick moves, right stick looks (swapped when left-handed), A is "Action",
 // B is "Back", Start is "Pause", the left shoulder or trigger sprints.
 // Look is degrees after the player's ControlSettings (sensitivity, invert-Y); the

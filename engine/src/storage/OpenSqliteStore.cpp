@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "storage/SqliteKeyValueStore.h"
 
 namespace eng {
@@ -14,36 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using StoreResult = Result<std::unique_ptr<KeyValueStore>>;
-
-// Bounds the search for a free "<path>.corrupt-<n>" name.
-constexpr int kMaxAsideCopies = 1000;
-
-bool exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-}
-
-// Moves `path` to "<path>.corrupt-<n>" (n the first free number) with its -wal and
-// -journal files, which would otherwise be replayed into the fresh store. The -shm
-// index is only a cache of the -wal and is removed.
-Result<std::string> moveAside(const std::string& path) {
-  std::string aside;
-  for (int n = 1; n <= kMaxAsideCopies && aside.empty(); ++n) {
-    std::string candidate = path + ".corrupt-" + std::to_string(n);
-    if (!exists(candidate)) aside = std::move(candidate);
-  }
-  if (aside.empty()) return Result<std::string>::fail("no free name to move " + path + " aside");
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) return Result<std::string>::fail("cannot move " + path + " aside: " + ec.message());
-  for (const char* suffix : {"-wal", "-journal"}) {
-    if (!exists(path + suffix)) continue;
-    fs::rename(path + suffix, aside + suffix, ec);
-    if (ec) return Result<std::string>::fail("cannot move " + path + suffix + " aside: " + ec.message());
-  }
-  fs::remove(path + "-shm", ec);
-  return aside;
-}
 
 StoreResult toResult(SqliteKeyValueStore::Opened opened) {
   return std::unique_ptr<KeyValueStore>(std::move(opened.store));
@@ -63,17 +34,17 @@ StoreResult openSqliteStore(const std::string& path, const SqliteStoreOptions& o
 
   auto first = SqliteKeyValueStore::open(path, options);
   if (first.store) return toResult(std::move(first));
-  if (first.error != SqliteKeyValueStore::OpenError::NotAStore)
-    return StoreResult::fail("KeyValueStore: cannot open " + path + ": " + first.message);
+  if (first.status.error != SqliteError::NotADatabase)
+    return StoreResult::fail("KeyValueStore: cannot open " + path + ": " + first.status.message);
 
-  auto aside = moveAside(path);
+  auto aside = SqliteDatabase::moveAside(path);
   if (!aside) return StoreResult::fail("KeyValueStore: " + path + " is not a readable store and " + aside.error());
-  Log::warning("KeyValueStore: " + path + " is not a readable store (" + first.message + "); moved it to " +
+  Log::warning("KeyValueStore: " + path + " is not a readable store (" + first.status.message + "); moved it to " +
                aside.value() + " and started a fresh store");
 
   auto fresh = SqliteKeyValueStore::open(path, options);
   if (fresh.store) return toResult(std::move(fresh));
-  return StoreResult::fail("KeyValueStore: cannot create a fresh store at " + path + ": " + fresh.message);
+  return StoreResult::fail("KeyValueStore: cannot create a fresh store at " + path + ": " + fresh.status.message);
 }
 
 std::unique_ptr<KeyValueStore> openStoreOrMemory(const std::string& path, const SqliteStoreOptions& options) {

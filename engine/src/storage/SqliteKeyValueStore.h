@@ -8,23 +8,18 @@
 #include <string_view>
 
 #include "engine/storage/KeyValueStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/storage/SqliteDatabase.h"
 
 namespace eng {
 
 class SqliteKeyValueStore final : public KeyValueStore {
  public:
-  enum class OpenError {
-    None,
-    NotAStore,  // the file exists but is not a readable store: the caller may move it aside
-    Unusable,   // nothing can be opened or written at the path (permissions, I/O, locked)
-  };
   struct Opened {
-    std::unique_ptr<SqliteKeyValueStore> store;  // set only when error is None
-    OpenError error = OpenError::None;
-    std::string message;
+    std::unique_ptr<SqliteKeyValueStore> store;  // set only when status is ok
+    // NotADatabase: the file exists but is not a readable store, and the caller may move
+    // it aside; Unusable: nothing can be opened or written at the path (permissions, I/O,
+    // locked).
+    SqliteStatus status;
   };
 
   // Opens or creates the store at `path` (the parent directory must exist), takes the
@@ -46,21 +41,12 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void deleteKey(std::string_view key) override;
   void deleteAll() override;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return db_.path(); }
 
  private:
-  struct DbCloser {
-    void operator()(sqlite3* db) const;
-  };
-  struct StmtFinalizer {
-    void operator()(sqlite3_stmt* stmt) const;
-  };
-  using Db = std::unique_ptr<sqlite3, DbCloser>;
-  using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-  SqliteKeyValueStore(std::string path, Db db);
+  explicit SqliteKeyValueStore(SqliteDatabase db);
   // Prepares every statement once for the life of the store; fails when kv is not ours.
-  Opened prepareStatements();
+  SqliteStatus prepareStatements();
 
   // Steps select_ for `key`; on a row calls read(stmt) and returns its result, else fallback.
   template <class T, class Read>
@@ -69,15 +55,14 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void finishWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
   void bindKey(sqlite3_stmt* stmt, std::string_view key) const;
 
-  std::string path_;
   // Prepared statements keep state between bind and reset: one caller at a time.
   mutable std::mutex mutex_;
-  Db db_;  // declared before the statements, so they are finalized first
-  Stmt select_;
-  Stmt upsert_;
-  Stmt exists_;
-  Stmt erase_;
-  Stmt eraseAll_;
+  SqliteDatabase db_;  // declared before the statements, so they are finalized first
+  SqliteStatement select_;
+  SqliteStatement upsert_;
+  SqliteStatement exists_;
+  SqliteStatement erase_;
+  SqliteStatement eraseAll_;
 };
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "sdk/analytics/EventQueue.h"
 
 namespace sdk::analytics {
@@ -41,31 +42,6 @@ constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-// Resets a statement and drops its bindings when the call that used it ends, so no read
-// stays open and no bound view outlives the call.
-class ResetOnExit {
- public:
-  explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
-  ~ResetOnExit() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  ResetOnExit(const ResetOnExit&) = delete;
-  ResetOnExit& operator=(const ResetOnExit&) = delete;
-
- private:
-  sqlite3_stmt* stmt_;
-};
-
 int textSize(const std::string& s) {
   assert(s.size() <= static_cast<std::size_t>(INT_MAX) && "event text too large for the queue");
   return static_cast<int>(s.size());
@@ -78,63 +54,40 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
                          : std::string();
 }
 
-bool isNotADatabase(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-enum class OpenError { None, NotAQueue, Unusable };
-
 class SqliteEventQueue final : public EventQueue {
  public:
   struct Opened {
-    std::unique_ptr<SqliteEventQueue> queue;
-    OpenError error = OpenError::None;
-    std::string message;
+    std::unique_ptr<SqliteEventQueue> queue;  // set only when status is ok
+    eng::SqliteStatus status;
   };
 
   static Opened open(const std::string& path, const SqliteEventQueueOptions& options, bool create) {
-    sqlite3* raw = nullptr;
-    // Our mutex serialises every use of the connection, so SQLite's own is not needed.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-    Db db(raw);  // a handle comes back even on failure and must still be closed
-    if (rc != SQLITE_OK) return fail(raw, rc, "open");
-    sqlite3_extended_result_codes(raw, 1);
-    if (sqlite3_db_readonly(raw, "main") == 1) return {nullptr, OpenError::Unusable, "open: file is read-only"};
     // Normal locking, unlike the key/value store: `tiptoe events` reads the queue while a
     // game writes it, and WAL lets the reader in without blocking the writer.
-    sqlite3_busy_timeout(raw, options.lockWaitMs);
-    std::string check;
-    if (rc = run(raw, "PRAGMA quick_check", &check); rc != SQLITE_OK) return fail(raw, rc, "quick_check");
-    if (check != "ok") return {nullptr, OpenError::NotAQueue, "quick_check: " + check};
-    // WAL with synchronous=FULL fsyncs the log at every commit: an append that returned
-    // survives a kill of the process and a loss of power.
-    std::string mode;
-    if (rc = run(raw, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return fail(raw, rc, "journal_mode");
-    if (mode != "wal") eng::Log::info("EventQueue " + path + ": WAL refused, using the " + mode + " journal");
-    if (rc = run(raw, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return fail(raw, rc, "synchronous");
-    if (rc = run(raw, "PRAGMA foreign_keys=ON"); rc != SQLITE_OK) return fail(raw, rc, "foreign_keys");
-    if (rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(raw, rc, "schema");
+    auto opened = eng::SqliteDatabase::open(path, {.create = create,
+                                                   .exclusiveLock = false,
+                                                   .foreignKeys = true,
+                                                   .lockWaitMs = options.lockWaitMs,
+                                                   .logName = "EventQueue"});
+    if (!opened.status) return {nullptr, std::move(opened.status)};
+    // An append that returned survives a kill of the process and a loss of power.
+    if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
+    if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
 
-    auto queue = std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(db)));
-    const std::pair<Stmt*, const char*> statements[] = {
-        {&queue->insertEvent_, kInsertEvent}, {&queue->insertParam_, kInsertParam}, {&queue->selectAll_, kSelectAll},
-        {&queue->count_, kCount},             {&queue->begin_, kBegin},             {&queue->commit_, kCommit},
-        {&queue->rollback_, kRollback},
-    };
-    for (auto& [slot, sql] : statements) {
-      sqlite3_stmt* stmt = nullptr;
-      rc = sqlite3_prepare_v3(queue->db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-      if (rc != SQLITE_OK) {
-        // The file is a database, but its tables are not ours (other columns, views).
-        auto failure = fail(queue->db_.get(), rc, "prepare");
-        if ((rc & 0xff) == SQLITE_ERROR) failure.error = OpenError::NotAQueue;
-        return failure;
-      }
-      slot->reset(stmt);
-    }
-    return {std::move(queue), OpenError::None, {}};
+    auto queue = std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(opened.db)));
+    // A failure here means the file is a database whose tables are not ours.
+    if (auto status = queue->db_.prepare({
+            {&queue->insertEvent_, kInsertEvent},
+            {&queue->insertParam_, kInsertParam},
+            {&queue->selectAll_, kSelectAll},
+            {&queue->count_, kCount},
+            {&queue->begin_, kBegin},
+            {&queue->commit_, kCommit},
+            {&queue->rollback_, kRollback},
+        });
+        !status)
+      return {nullptr, std::move(status)};
+    return {std::move(queue), {}};
   }
 
   eng::Status append(const Event& event) override {
@@ -153,7 +106,7 @@ class SqliteEventQueue final : public EventQueue {
   eng::Result<std::vector<QueuedEvent>> readAll() const override {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = selectAll_.get();
-    ResetOnExit reset(stmt);
+    eng::SqliteResetOnExit reset(stmt);
     std::vector<QueuedEvent> out;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -182,34 +135,15 @@ class SqliteEventQueue final : public EventQueue {
   std::int64_t size() const override {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = count_.get();
-    ResetOnExit reset(stmt);
+    eng::SqliteResetOnExit reset(stmt);
     return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
   }
 
  private:
-  explicit SqliteEventQueue(Db db) : db_(std::move(db)) {}
-
-  static Opened fail(sqlite3* db, int rc, const std::string& stepName) {
-    auto error = isNotADatabase(rc) ? OpenError::NotAQueue : OpenError::Unusable;
-    return {nullptr, error, stepName + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
-  }
-
-  // Runs one statement to completion and keeps column 0 of its first row as text.
-  static int run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    Stmt stmt(raw);
-    bool first = true;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-      if (first && firstValue != nullptr) *firstValue = columnText(raw, 0);
-      first = false;
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
+  explicit SqliteEventQueue(eng::SqliteDatabase db) : db_(std::move(db)) {}
 
   static int step(sqlite3_stmt* stmt) {
-    ResetOnExit reset(stmt);
+    eng::SqliteResetOnExit reset(stmt);
     return sqlite3_step(stmt);
   }
 
@@ -217,18 +151,18 @@ class SqliteEventQueue final : public EventQueue {
   int insert(const Event& event) {
     {
       sqlite3_stmt* stmt = insertEvent_.get();
-      ResetOnExit reset(stmt);
+      eng::SqliteResetOnExit reset(stmt);
       // SQLITE_STATIC: the strings outlive the statement's use, which ends with the reset.
       sqlite3_bind_text(stmt, 1, event.channel.c_str(), textSize(event.channel), SQLITE_STATIC);
       sqlite3_bind_text(stmt, 2, event.name.c_str(), textSize(event.name), SQLITE_STATIC);
       sqlite3_bind_int64(stmt, 3, event.timeMs);
       if (int rc = sqlite3_step(stmt); rc != SQLITE_DONE) return rc;
     }
-    const sqlite3_int64 id = sqlite3_last_insert_rowid(db_.get());
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(db_.handle());
     int position = 0;
     for (const auto& p : event.parameters) {
       sqlite3_stmt* stmt = insertParam_.get();
-      ResetOnExit reset(stmt);
+      eng::SqliteResetOnExit reset(stmt);
       sqlite3_bind_int64(stmt, 1, id);
       sqlite3_bind_int(stmt, 2, position++);
       sqlite3_bind_text(stmt, 3, p.name.c_str(), textSize(p.name), SQLITE_STATIC);
@@ -242,23 +176,15 @@ class SqliteEventQueue final : public EventQueue {
   }
 
   eng::Status failure(const std::string& what, int rc) const {
-    return eng::Status::fail("EventQueue: " + what + ": " + sqlite3_errmsg(db_.get()) + " (" +
+    return eng::Status::fail("EventQueue: " + what + ": " + sqlite3_errmsg(db_.handle()) + " (" +
                              std::to_string(rc) + ")");
   }
 
   // Prepared statements keep state between bind and reset: one caller at a time.
   mutable std::mutex mutex_;
-  Db db_;  // declared before the statements, so they are finalised first
-  Stmt insertEvent_, insertParam_, selectAll_, count_, begin_, commit_, rollback_;
+  eng::SqliteDatabase db_;  // declared before the statements, so they are finalised first
+  eng::SqliteStatement insertEvent_, insertParam_, selectAll_, count_, begin_, commit_, rollback_;
 };
-
-std::string asideName(const std::string& path) {
-  for (int n = 1;; ++n) {
-    std::string candidate = path + ".corrupt-" + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec)) return candidate;
-  }
-}
 
 }  // namespace
 
@@ -268,18 +194,18 @@ eng::Result<std::unique_ptr<EventQueue>> openSqliteEventQueue(const std::string&
   std::error_code ec;
   if (auto parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
   auto opened = SqliteEventQueue::open(path, options, true);
-  if (opened.error == OpenError::NotAQueue) {
+  if (opened.status.error == eng::SqliteError::NotADatabase) {
     // Keep the bytes for a look later, and go on with a fresh queue rather than none.
-    std::string aside = asideName(path);
-    fs::rename(path, aside, ec);
-    if (ec) return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.message +
-                                                                   "; cannot move it aside: " + ec.message());
-    for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ec);
-    eng::Log::warning("EventQueue " + path + " was not a readable queue (" + opened.message + "); moved to " + aside);
+    auto aside = eng::SqliteDatabase::moveAside(path);
+    if (!aside)
+      return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message +
+                                                             "; " + aside.error());
+    eng::Log::warning("EventQueue " + path + " was not a readable queue (" + opened.status.message + "); moved to " +
+                      aside.value());
     opened = SqliteEventQueue::open(path, options, true);
   }
-  if (opened.error != OpenError::None)
-    return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.message);
+  if (!opened.status)
+    return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message);
   return std::unique_ptr<EventQueue>(std::move(opened.queue));
 }
 
@@ -289,8 +215,8 @@ eng::Result<std::unique_ptr<EventQueue>> openExistingEventQueue(const std::strin
   if (!std::filesystem::is_regular_file(path, ec))
     return eng::Result<std::unique_ptr<EventQueue>>::fail("no event queue at " + path);
   auto opened = SqliteEventQueue::open(path, options, false);
-  if (opened.error != OpenError::None)
-    return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.message);
+  if (!opened.status)
+    return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message);
   return std::unique_ptr<EventQueue>(std::move(opened.queue));
 }
 

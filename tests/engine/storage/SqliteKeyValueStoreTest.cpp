@@ -1,22 +1,19 @@
 // The SQLite store's file handling: directories, files that are not stores, paths where
 // no store can live, and writes that must survive the process being killed.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileBytes.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/KillMidStream.h"
 #include "engine/storage/ScopedTempDir.h"
 
 namespace eng {
@@ -24,16 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::readFile;
+using test::writeFile;
 
 int warnings(const LogCapture& log) {
   int n = 0;
@@ -251,42 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, SqliteUnusablePath, testing::ValuesIn(kUnusableC
 
 // --- Durability ---------------------------------------------------------------------------
 
-// Kills and reaps the child if the test ends early.
-class ChildGuard {
- public:
-  explicit ChildGuard(pid_t pid) : pid_(pid) {}
-  ~ChildGuard() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  ChildGuard(const ChildGuard&) = delete;
-  ChildGuard& operator=(const ChildGuard&) = delete;
-  // Reaps the child and returns its wait status.
-  int reap() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_;
-};
-
-bool readIndex(int fd, int* index) {
-  char* out = reinterpret_cast<char*>(index);
-  std::size_t got = 0;
-  while (got < sizeof *index) {
-    const ssize_t n = read(fd, out + got, sizeof *index - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Built by appending: GCC 12 warns falsely on "k" + std::to_string().
 std::string indexKey(int i) {
   std::string key = "k";
@@ -297,35 +250,20 @@ std::string indexKey(int i) {
 TEST_F(SqliteStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
   constexpr int kKillAfter = 150;      // reports read before the kill
   constexpr int kMaxWrites = 1000000;  // far more than can happen before the kill
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Child: no gtest from here on; _exit skips the parent's atexit handlers.
-    close(fds[0]);
-    auto opened = openSqliteStore(path_);
-    if (!opened) _exit(2);
-    auto& store = *opened.value();
-    for (int i = 0; i < kMaxWrites; ++i) {
-      store.setInt(indexKey(i), i);
-      if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  ChildGuard child(pid);
-
+  // Every write whose report the parent read had returned before the kill.
   int last = -1;
-  for (int index; last + 1 < kKillAfter && readIndex(fds[0], &index); last = index)
-    ASSERT_EQ(index, last + 1) << "reports out of order";
-  ASSERT_EQ(last, kKillAfter - 1) << "the child stopped early";
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  // Reports already in the pipe were made after their write returned: they count too.
-  for (int index; readIndex(fds[0], &index); last = index) ASSERT_EQ(index, last + 1);
-  close(fds[0]);
-  const int status = child.reap();
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-stream";
+  ASSERT_NO_FATAL_FAILURE(test::killMidStream(
+      kKillAfter,
+      [&](int reportFd) {
+        auto opened = openSqliteStore(path_);
+        if (!opened) _exit(2);
+        auto& store = *opened.value();
+        for (int i = 0; i < kMaxWrites; ++i) {
+          store.setInt(indexKey(i), i);
+          if (!test::reportIndex(reportFd, i)) _exit(3);
+        }
+      },
+      &last));
 
   auto store = open(path_);
   ASSERT_TRUE(store);

@@ -2,11 +2,8 @@
 // backends; a file that is not a queue is moved aside; and every append that returned
 // survives the process being killed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KillMidStream.h"
 #include "engine/storage/ScopedTempDir.h"
 #include "sdk/analytics/EventQueue.h"
 
@@ -123,74 +121,24 @@ TEST(EventQueueText, ParametersPrintQuotedAndExact) {
 
 // --- Durability ---------------------------------------------------------------------------
 
-// Kills and reaps the child if the test ends early.
-class ChildGuard {
- public:
-  explicit ChildGuard(pid_t pid) : pid_(pid) {}
-  ~ChildGuard() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  ChildGuard(const ChildGuard&) = delete;
-  ChildGuard& operator=(const ChildGuard&) = delete;
-  int reap() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_;
-};
-
-bool readIndex(int fd, int* index) {
-  char* out = reinterpret_cast<char*>(index);
-  std::size_t got = 0;
-  while (got < sizeof *index) {
-    const ssize_t n = read(fd, out + got, sizeof *index - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 TEST(SqliteEventQueue, EveryAppendThatReturnedSurvivesSigkill) {
   constexpr int kKillAfter = 60;     // reports read before the kill
   constexpr int kMaxAppends = 1000000;  // far more than can happen before the kill
   eng::test::ScopedTempDir dir;
   const std::string path = dir.file("events.db");
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Child: no gtest from here on; _exit skips the parent's atexit handlers.
-    close(fds[0]);
-    auto q = openSqliteEventQueue(path);
-    if (!q) _exit(2);
-    for (int i = 0; i < kMaxAppends; ++i) {
-      if (!(*q)->append(impression(i))) _exit(3);
-      if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  ChildGuard child(pid);
-
+  // Every append whose report the parent read had returned before the kill.
   int last = -1;
-  for (int index; last + 1 < kKillAfter && readIndex(fds[0], &index); last = index)
-    ASSERT_EQ(index, last + 1) << "reports out of order";
-  ASSERT_EQ(last, kKillAfter - 1) << "the child stopped early";
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  // Reports already in the pipe were made after their append returned: they count too.
-  for (int index; readIndex(fds[0], &index); last = index) ASSERT_EQ(index, last + 1);
-  close(fds[0]);
-  const int status = child.reap();
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-stream";
+  ASSERT_NO_FATAL_FAILURE(eng::test::killMidStream(
+      kKillAfter,
+      [&](int reportFd) {
+        auto q = openSqliteEventQueue(path);
+        if (!q) _exit(2);
+        for (int i = 0; i < kMaxAppends; ++i) {
+          if (!(*q)->append(impression(i))) _exit(3);
+          if (!eng::test::reportIndex(reportFd, i)) _exit(4);
+        }
+      },
+      &last));
 
   eng::LogCapture log;
   auto q = openSqliteEventQueue(path);

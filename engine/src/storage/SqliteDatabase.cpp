@@ -1,0 +1,133 @@
+#include "engine/storage/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+SqliteOpened openFailure(SqliteError error, std::string message) {
+  return {SqliteDatabase(), SqliteStatus{error, std::move(message)}};
+}
+
+}  // namespace
+
+void SqliteStatementFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+SqliteResetOnExit::~SqliteResetOnExit() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+void SqliteDatabase::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+SqliteOpened SqliteDatabase::open(const std::string& path, const SqliteDatabaseSettings& settings) {
+  SqliteDatabase db;
+  db.path_ = path;
+  db.settings_ = settings;
+  sqlite3* raw = nullptr;
+  // The caller serializes every use of the connection, so SQLite's own mutex is not needed.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (settings.create ? SQLITE_OPEN_CREATE : 0);
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  db.db_.reset(raw);  // a handle comes back even on failure and must still be closed
+  if (rc != SQLITE_OK) return {SqliteDatabase(), db.failure(rc, "open")};
+  sqlite3_extended_result_codes(raw, 1);
+  // SQLite silently opens a file it may not write read-only; a database that cannot keep
+  // writes is of no use to a durable store.
+  if (sqlite3_db_readonly(raw, "main") == 1) return openFailure(SqliteError::Unusable, "open: file is read-only");
+  // Set before the first read, so the lock is taken by it and kept until close.
+  if (settings.exclusiveLock) {
+    auto status = db.run("PRAGMA locking_mode=EXCLUSIVE", "locking_mode");
+    if (!status) return {SqliteDatabase(), std::move(status)};
+  }
+  sqlite3_busy_timeout(raw, settings.lockWaitMs);
+
+  std::string check;
+  auto status = db.run("PRAGMA quick_check", "quick_check", &check);
+  if (!status) return {SqliteDatabase(), std::move(status)};
+  if (check != "ok") return openFailure(SqliteError::NotADatabase, "quick_check: " + check);
+  return {std::move(db), {}};
+}
+
+SqliteStatus SqliteDatabase::makeDurable() {
+  std::string mode;
+  if (auto status = run("PRAGMA journal_mode=WAL", "journal_mode", &mode); !status) return status;
+  if (mode != "wal") Log::info(settings_.logName + " " + path_ + ": WAL refused, using the " + mode + " journal");
+  if (auto status = run("PRAGMA synchronous=FULL", "synchronous"); !status) return status;
+  if (settings_.foreignKeys) return run("PRAGMA foreign_keys=ON", "foreign_keys");
+  return {};
+}
+
+SqliteStatus SqliteDatabase::run(const char* sql, std::string_view step, std::string* firstValue) {
+  bool first = true;
+  while (sql != nullptr && *sql != '\0') {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, &sql);
+    if (rc != SQLITE_OK) return failure(rc, step);
+    if (raw == nullptr) break;  // only whitespace or comments were left
+    SqliteStatement stmt(raw);
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      if (first && firstValue != nullptr) {
+        const auto* text = sqlite3_column_text(raw, 0);
+        *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+      }
+      first = false;
+    }
+    if (rc != SQLITE_DONE) return failure(rc, step);
+  }
+  return {};
+}
+
+SqliteStatus SqliteDatabase::prepare(std::initializer_list<std::pair<SqliteStatement*, const char*>> statements) {
+  for (const auto& [slot, sql] : statements) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      auto status = failure(rc, "prepare");
+      if ((rc & 0xff) == SQLITE_ERROR) status.error = SqliteError::NotADatabase;
+      return status;
+    }
+    slot->reset(stmt);
+  }
+  return {};
+}
+
+SqliteStatus SqliteDatabase::failure(int rc, std::string_view step) const {
+  const int primary = rc & 0xff;
+  const auto error =
+      primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? SqliteError::NotADatabase : SqliteError::Unusable;
+  return {error, std::string(step) + ": " + (db_ != nullptr ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc))};
+}
+
+Result<std::string> SqliteDatabase::moveAside(const std::string& path) {
+  std::string aside;
+  for (int n = 1; n <= kMaxAsideCopies && aside.empty(); ++n) {
+    std::string candidate = path + ".corrupt-" + std::to_string(n);
+    if (!exists(candidate)) aside = std::move(candidate);
+  }
+  if (aside.empty()) return Result<std::string>::fail("no free name to move " + path + " aside");
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) return Result<std::string>::fail("cannot move " + path + " aside: " + ec.message());
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (!exists(path + suffix)) continue;
+    fs::rename(path + suffix, aside + suffix, ec);
+    if (ec) return Result<std::string>::fail("cannot move " + path + suffix + " aside: " + ec.message());
+  }
+  fs::remove(path + "-shm", ec);
+  return aside;
+}
+
+}  // namespace eng

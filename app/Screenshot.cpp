@@ -1,6 +1,9 @@
 // tiptoe --screenshot: loads the scene, runs it at the fixed step on a manual clock for
 // --at seconds of game time, renders one frame offscreen and writes it as a PNG. Prints one
 // JSON line: the file, the size, and how long the first frame took from process start.
+// With --drive the script plays meanwhile (its query lines come first): the picture is taken
+// at --at seconds, where the script is then, or where it ends when no --at is given. A script
+// that fails stops the run with its failure line and status, and writes no picture.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Display.h"
+#include "Drive.h"
 #include "WindowRunner.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -72,6 +76,8 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   const int width = display->window->width(), height = display->window->height();
   eng::ui::UiSystem::of(world).setScreen({width, height, {}, display->window->density()});
   if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, display->window->density()});
+  std::unique_ptr<eng::ScriptDriver> drive;
+  if (!run.drive.empty() && !(drive = openDrive(world, run.drive))) return 2;
   auto loaded = world.scenes().loadNow(run.scene);
   if (!loaded) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
@@ -79,9 +85,22 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   }
   const double step = world.time().fixedDeltaTime;
   const auto frames = static_cast<int>(w.at / step + 0.5);
-  // At least one frame, so Start() has run; with --at 0 it takes no game time.
-  if (frames > 0) world.runFrames(frames, step);
-  else world.runFrames(1, 0);
+  if (drive) {
+    for (int frame = 0;; ++frame) {
+      const eng::DriveState s = drive->beforeFrame();
+      if (s == eng::DriveState::Failed) {
+        std::fprintf(stderr, "tiptoe: %s\n", drive->failure().message.c_str());
+        return drive->failure().exitStatus;
+      }
+      // At least one frame, so Start() has run.
+      if (frame > 0 && (w.at > 0 ? frame >= frames : s == eng::DriveState::Finished)) break;
+      world.runFrames(1, step);
+    }
+  } else if (frames > 0) {
+    world.runFrames(frames, step);
+  } else {
+    world.runFrames(1, 0);  // at least one frame, so Start() has run; --at 0 takes no game time
+  }
 
   display->renderer->render(world, width, height);
   display->renderer->finish();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plays the test level through the driver: zone, aim and action button, exit, complete panel.
+# Plays the test level through the driver: zone, aim and action button, exit, complete panel;
+# then picks up two items into the inventory.
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -12,4 +13,9 @@ line aimed | grep -q '"color":\[0.0,1.0,0.0,1.0\]' || fail "crosshair not green 
 line pressed | grep -q '"task":2' || fail "action button did not finish task 1"
 line exit | grep -q '"complete":true' || fail "exit did not complete the level"
 line complete | grep -q '"active":true' || fail "complete panel hidden"
+
+# Picking up: the counter's meat and bulb land in the first two slots with their icons.
+out=$("$exe" --headless --scene GamePlay --scene-dir "$root/scenes" --data-dir "$tmp" --drive "$root/tests/drive/pickup.jsonl" 2>&1) || fail "pickup exit $?"
+line slot0 | grep -q '"sprite":"icons/meat"' || fail "meat not in slot 0"
+line slot1 | grep -q '"sprite":"icons/bulb"' || fail "bulb not in slot 1"
 echo "gameplay drive: ok"

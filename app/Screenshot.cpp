@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -60,8 +62,18 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   ws.height = w.height;
   ws.hidden = true;
   ws.vsync = false;
-  auto display = openDisplay(*platform.value(), ws);
-  if (!display) return 1;
+  // The platform, the window with its GL context and the renderer stay until the process
+  // ends: unloading the GL driver at exit strands the driver's own allocations, which the
+  // leak checker then reports against us.
+  struct Kept {
+    std::unique_ptr<eng::Platform> platform;
+    std::optional<Display> display;
+  };
+  static Kept& kept = *new Kept;
+  kept.platform = std::move(platform.value());
+  kept.display = openDisplay(*kept.platform, ws);
+  if (!kept.display) return 1;
+  Display* display = &*kept.display;
 
   eng::Random::InitState(run.seed);
   eng::Prefs::install(run.dataDir.empty() ? eng::makeMemoryStore() : eng::openStoreOrMemory(run.dataDir + "/prefs.db"));

@@ -202,11 +202,18 @@ TEST_F(AudioMixerTest, MainThreadAndAudioThreadRunTogether) {
   for (auto v : live) mixer.stop(v);
   done = true;
   audio.join();
-  std::vector<float> out(2);
-  mixer.mix(out.data(), 1);
+  // Commands that found the ring full wait on the main thread until reap() hands them on, so
+  // a slow audio thread (a loaded machine, the sanitizers) may leave the last stops queued:
+  // each reap-and-mix round moves at most a ringful. Every voice must fall silent.
+  std::vector<float> out(2, 1.0f);
+  for (int round = 0; round < 1000 && (out[0] != 0.0f || out[1] != 0.0f); ++round) {
+    mixer.reap();
+    mixer.mix(out.data(), 1);
+  }
   mixer.reap();
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
   EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[1], 0.0f);
 }
 
 }  // namespace

@@ -224,7 +224,10 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
       continue;
     }
     const float depth = dot(b.center() - v.position, v.forward);
-    MeshDraw d{it.mesh, it.texture, depth, instanceOf(it.model, it.color), 0};
+    const Vector3 ax = it.model.transformVector({1, 0, 0}), ay = it.model.transformVector({0, 1, 0}),
+                  az = it.model.transformVector({0, 0, 1});
+    const bool mirrored = dot(cross(ax, ay), az) < 0;
+    MeshDraw d{it.mesh, it.texture, depth, instanceOf(it.model, it.color), 0, mirrored};
     for (std::size_t i = 0; i < out.points.size(); ++i) {
       // Sphere against box: the squared distance from the light to the nearest point of the box.
       const PointLightData& l = out.points[i];
@@ -241,15 +244,16 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
     (it.color.a < 1 ? out.transparent : out.opaque).push_back(d);
     if (it.outline) {
       const OutlineStyle& s = outlineStyles_.at(it.outline);
-      out.outlines.push_back({it.mesh, instanceOf(it.model, s.color), s.width, std::min(b.extents().length(), 0.5f)});
+      out.outlines.push_back({it.mesh, mirrored, instanceOf(it.model, s.color), s.width, std::min(b.extents().length(), 0.5f)});
     }
   }
-  // Opaque: grouped by mesh, texture and lights so each group is one instanced draw, and
-  // front to back inside a group so hidden pixels fail the depth test before shading.
+  // Opaque: grouped by mesh, texture, lights and winding so each group is one instanced draw,
+  // and front to back inside a group so hidden pixels fail the depth test before shading.
   std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.lights != b.lights) return a.lights < b.lights;
+    if (a.mirrored != b.mirrored) return b.mirrored;
     return a.depth < b.depth;
   });
   std::sort(out.transparent.begin(), out.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });

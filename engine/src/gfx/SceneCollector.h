@@ -45,10 +45,13 @@ struct MeshDraw {
   // Bit i: CameraFrame::points[i] reaches this mesh's bounds. Draws are grouped by it, so
   // each pixel is shaded only with the point lights that can touch it.
   std::uint32_t lights = 0;
+  // A negative scale turns the model inside out: its faces wind the other way on screen.
+  bool mirrored = false;
 };
 
 struct OutlineDraw {
   int mesh;
+  bool mirrored;
   InstanceData instance;  // colour is the outline's
   float width;            // pixels
   float pull;             // metres towards the camera: the object's half size

@@ -100,19 +100,36 @@ TEST_F(SceneRender, ASwitchedOffPointLightLeavesTheSceneDarker) {
 
 TEST_F(SceneRender, APointLightFallsOffAcrossALargeFloor) {
   // A 20 m floor whose corners are all out of the lamp's reach: the light must still pool
-  // under the lamp and fade towards the far end, not vanish with the corner vertices.
-  MeshRenderer* floor = box("Floor", {0, -1, 8});
-  floor->transform().setLocalScale({20, 0.2f, 20});
+  // under the lamp and fade towards the far end, not vanish with the corner vertices. Turned
+  // and mirrored floors check that the lit face is the one cut.
+  struct Case {
+    const char* name;
+    Vector3 euler, scale;
+  };
+  const Case cases[] = {
+      {"plain", {0, 0, 0}, {20, 0.2f, 20}},
+      {"turned", {0, 90, 0}, {20, 0.2f, 20}},
+      {"mirrored", {0, 0, 0}, {-20, 0.2f, 20}},
+      {"upside down", {180, 0, 0}, {20, 0.2f, 20}},
+  };
   lamp({0, 0, 2})->range = 4;
   camera->transform().setPosition({0, 1.5f, -2});
   camera->transform().setEulerAngles({30, 0, 0});
-  const auto img = frame();
-  int nearest = 0, nearestY = 0;
-  for (int y = 0; y < H; ++y)
-    if (const int b = brightness(img.atScreen(W / 2, y)); b > nearest) nearest = b, nearestY = y;
-  EXPECT_GT(nearest, brightness(img.atScreen(W / 2, 2)) + 40) << "a bright pool under the lamp";
-  EXPECT_GT(nearestY, 2);
-  EXPECT_LT(nearestY, H - 2) << "the brightest point lies inside the floor, not at an edge";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer* floor = box("Floor", {0, -1, 8});
+    floor->transform().setEulerAngles(c.euler);
+    floor->transform().setLocalScale(c.scale);
+    const auto img = frame();
+    int nearest = 0, nearestY = 0;
+    for (int y = 0; y < H; ++y)
+      if (const int b = brightness(img.atScreen(W / 2, y)); b > nearest) nearest = b, nearestY = y;
+    EXPECT_GT(nearest, brightness(img.atScreen(W / 2, 2)) + 40) << "a bright pool under the lamp";
+    EXPECT_GT(nearestY, 2);
+    EXPECT_LT(nearestY, H - 2) << "the brightest point lies inside the floor, not at an edge";
+    world.destroy(&floor->gameObject());
+    world.runFrames(1, 0);
+  }
 }
 
 TEST_F(SceneRender, TheDirectionalLightShadesFacesByTheirAngle) {

@@ -87,6 +87,8 @@ class GlRenderer final : public Renderer {
   void drawQuads(const QuadStream& quads, const Matrix4& matrix);
   // Points the instance attributes of the bound mesh VAO at `first` in the instance buffer.
   void bindInstances(std::size_t first);
+  // Front faces wind counter-clockwise on screen, or clockwise for a mirrored model.
+  void setWinding(bool mirrored) { glFrontFace(mirrored ? GL_CW : GL_CCW); }
   // The view and the ambient and sun light, once per program and camera.
   void setFrameUniforms(const LitProgram& p);
   // The point lights in `mask` (bits into frame_.points), packed from index 0.
@@ -336,7 +338,7 @@ void GlRenderer::drawOpaque() {
   std::vector<Run> runs;
   for (std::size_t i = 0; i < draws.size(); ++i) {
     if (i == 0 || draws[i].mesh != draws[i - 1].mesh || draws[i].texture != draws[i - 1].texture ||
-        draws[i].lights != draws[i - 1].lights)
+        draws[i].lights != draws[i - 1].lights || draws[i].mirrored != draws[i - 1].mirrored)
       runs.push_back({i, 0});
     ++runs.back().count;
   }
@@ -348,6 +350,7 @@ void GlRenderer::drawOpaque() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const Run& r : runs) {
       const GpuMesh& m = mesh(draws[r.first].mesh);
+      setWinding(draws[r.first].mirrored);
       glBindVertexArray(m.vao);
       bindInstances(r.first);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
@@ -359,6 +362,7 @@ void GlRenderer::drawOpaque() {
   }
   int bound = -1;
   for (const Run& r : runs) {
+    setWinding(draws[r.first].mirrored);
     const GpuTexture* tex = texture(draws[r.first].texture);
     const int variant = litVariant(tex);
     const LitProgram& p = lit_[variant];
@@ -395,6 +399,7 @@ void GlRenderer::drawOutlines() {
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, frame_.view.viewProjection.m);
   for (std::size_t i = 0; i < frame_.outlines.size(); ++i) {
+    setWinding(frame_.outlines[i].mirrored);
     const GpuMesh& m = mesh(frame_.outlines[i].mesh);
     glBindVertexArray(m.vao);
     bindInstances(outlineBase_ + i);
@@ -434,6 +439,7 @@ void GlRenderer::drawTransparent() {
   int bound = -1;
   for (std::size_t i = 0; i < frame_.transparent.size(); ++i) {
     const MeshDraw& d = frame_.transparent[i];
+    setWinding(d.mirrored);
     const GpuTexture* tex = texture(d.texture);
     const int variant = litVariant(tex);
     const LitProgram& p = lit_[variant];
@@ -496,6 +502,7 @@ void GlRenderer::drawCamera(const Camera& camera) {
   drawOpaque();
   drawOutlines();
   drawTransparent();
+  setWinding(false);
 
   // Blended quads test depth but do not write it; decals sit a hair above their surface.
   glDepthMask(GL_FALSE);

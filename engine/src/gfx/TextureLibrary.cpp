@@ -83,6 +83,7 @@ int TextureLibrary::resolve(std::string_view name) {
         t.height = img->height();
         t.rgba.resize(static_cast<std::size_t>(t.width * t.height * 4));
         std::memcpy(t.rgba.data(), img->data(), t.rgba.size());
+        if (key.rfind("textures/", 0) == 0) t.tileMetres = 1;
       }
   }
   if (t.width == 0) return -1;

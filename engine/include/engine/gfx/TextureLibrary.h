@@ -6,7 +6,9 @@
 // Built-in patterns (tiled: they repeat once per metre of the surface): "checker",
 // "stripes", "grid", "tiles", "planks", "noise". Built-in shapes (stretched over the quad):
 // "white", "circle" (soft-edged disc), "ring", "spot" (radial fade), "rounded" (a rounded
-// square for UI panels, with a 16-pixel border for Sliced images).
+// square for UI panels, with a 16-pixel border for Sliced images). Pictures in the asset
+// folder's "textures/" (e.g. "textures/wood") tile once a metre, as the asset tool makes
+// them; every other file is stretched.
 #pragma once
 #include <cstdint>
 #include <string>

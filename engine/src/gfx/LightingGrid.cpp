@@ -56,7 +56,8 @@ void addGridFace(MeshData& m, Vector3 centre, Vector3 u, Vector3 v, Vector3 n, i
 
 int cellsAlong(float metres, float cell) {
   const float n = std::ceil(metres / cell - 1e-3f);
-  return std::clamp(static_cast<int>(n), 1, LightingGrid::kMaxCells);
+  if (!(n >= 1)) return 1;  // also a NaN from a degenerate transform
+  return n >= static_cast<float>(LightingGrid::kMaxCells) ? LightingGrid::kMaxCells : static_cast<int>(n);
 }
 
 }  // namespace

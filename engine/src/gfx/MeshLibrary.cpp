@@ -1,7 +1,6 @@
 #include "engine/gfx/MeshLibrary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -9,12 +8,6 @@
 namespace eng::gfx {
 
 namespace {
-
-std::string lowerName(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // One flat face: centre, the directions of u and v across it (half sizes included), normal.
 void addFace(MeshData& m, Vector3 centre, Vector3 u, Vector3 v, Vector3 n) {
@@ -66,23 +59,10 @@ int MeshLibrary::add(std::string_view name, MeshData mesh) {
     for (std::size_t k = 1; k < 3; ++k)
       if (!approxEqual(mesh.vertices[mesh.indices[i + k]].normal, n, 1e-4f)) mesh.flatFaces = false;
   }
-  std::string key = lowerName(name);
-  if (auto it = byName_.find(key); it != byName_.end()) {
-    Entry& e = meshes_[static_cast<std::size_t>(it->second)];
-    e.data = std::move(mesh);
-    ++e.version;
-    return it->second;
-  }
-  meshes_.push_back({std::move(mesh), 1});
-  int id = static_cast<int>(meshes_.size()) - 1;
-  byName_.emplace(std::move(key), id);
-  return id;
+  return meshes_.put(name, std::move(mesh));
 }
 
-int MeshLibrary::find(std::string_view name) const {
-  auto it = byName_.find(lowerName(name));
-  return it == byName_.end() ? -1 : it->second;
-}
+int MeshLibrary::find(std::string_view name) const { return meshes_.find(name); }
 
 MeshData MeshLibrary::makeCube() {
   MeshData m;

@@ -1,7 +1,6 @@
 #include "engine/gfx/TextureLibrary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -11,12 +10,6 @@
 namespace eng::gfx {
 
 namespace {
-
-std::string lowerName(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -56,24 +49,12 @@ TextureLibrary& TextureLibrary::instance() {
   return library;
 }
 
-int TextureLibrary::add(std::string_view name, TextureData texture) {
-  std::string key = lowerName(name);
-  if (auto it = byName_.find(key); it != byName_.end()) {
-    Entry& e = entries_[static_cast<std::size_t>(it->second)];
-    e.data = std::move(texture);
-    ++e.version;
-    return it->second;
-  }
-  entries_.push_back({std::move(texture), 1});
-  int id = static_cast<int>(entries_.size()) - 1;
-  byName_.emplace(std::move(key), id);
-  return id;
-}
+int TextureLibrary::add(std::string_view name, TextureData texture) { return textures_.put(name, std::move(texture)); }
 
 int TextureLibrary::resolve(std::string_view name) {
   if (name.empty()) return -1;
-  std::string key = lowerName(name);
-  if (auto it = byName_.find(key); it != byName_.end()) return it->second;
+  const std::string key = NamedTable<TextureData>::lowered(name);
+  if (const int id = textures_.find(key); id >= 0) return id;
   TextureData t = makeBuiltin(key);
   if (t.width == 0 && !assetDir_.empty()) {
     const std::string path = assetDir_ + "/" + std::string(name) + ".png";

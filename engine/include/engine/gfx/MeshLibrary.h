@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/Frustum.h"
+#include "engine/gfx/NamedTable.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -49,10 +49,10 @@ class MeshLibrary {
   int add(std::string_view name, MeshData mesh);
   // -1 when no mesh has that name.
   int find(std::string_view name) const;
-  const MeshData& mesh(int id) const { return meshes_.at(static_cast<std::size_t>(id)).data; }
+  const MeshData& mesh(int id) const { return meshes_.at(id); }
   // Bumped by every add() under the same name.
-  std::uint32_t version(int id) const { return meshes_.at(static_cast<std::size_t>(id)).version; }
-  int count() const { return static_cast<int>(meshes_.size()); }
+  std::uint32_t version(int id) const { return meshes_.version(id); }
+  int count() const { return meshes_.size(); }
 
   static MeshData makeCube();
   static MeshData makePlane();
@@ -62,12 +62,7 @@ class MeshLibrary {
 
  private:
   MeshLibrary();
-  struct Entry {
-    MeshData data;
-    std::uint32_t version = 1;
-  };
-  std::vector<Entry> meshes_;
-  std::unordered_map<std::string, int> byName_;
+  NamedTable<MeshData> meshes_;
 };
 
 }  // namespace eng::gfx

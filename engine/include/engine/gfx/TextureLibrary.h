@@ -13,8 +13,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/gfx/NamedTable.h"
 
 namespace eng::gfx {
 
@@ -40,20 +41,15 @@ class TextureLibrary {
   // The id for a name, building a built-in or loading the file on first use; -1 when the
   // name resolves to nothing (asked again each time, so a file added later is found).
   int resolve(std::string_view name);
-  const TextureData& texture(int id) const { return entries_.at(static_cast<std::size_t>(id)).data; }
-  std::uint32_t version(int id) const { return entries_.at(static_cast<std::size_t>(id)).version; }
+  const TextureData& texture(int id) const { return textures_.at(id); }
+  std::uint32_t version(int id) const { return textures_.version(id); }
 
   // A built-in by name, or an empty texture when the name is not one.
   static TextureData makeBuiltin(std::string_view name);
 
  private:
   TextureLibrary() = default;
-  struct Entry {
-    TextureData data;
-    std::uint32_t version = 1;
-  };
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, int> byName_;
+  NamedTable<TextureData> textures_;
   std::string assetDir_;
 };
 

@@ -3,6 +3,9 @@
 #include "ads/AdsTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/AdsFunctions.h"
+#include "game/adversaries/Dog.h"
+#include "game/adversaries/DogBowl.h"
+#include "game/adversaries/Parent.h"
 #include "game/ai/Ai_Scripted.h"
 #include "game/ai/Ai_System.h"
 #include "game/audio/AudioManager.h"
@@ -17,6 +20,9 @@
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/prompt/RandomTask.h"
+#include "game/punishment/DustyArea.h"
+#include "game/punishment/Mop.h"
+#include "game/punishment/Mop_Trigger.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/TaskTriggers.h"
 #include "game/triggers/ActivityManager.h"
@@ -52,6 +58,12 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<::CabinateDoor, GenericInteraction>("CabinateDoor", "a cabinet or fridge door");
   r.add<Ai_System>("Ai_System", "base of the walking characters: states on a navigation agent and an animator");
   r.add<Ai_Scripted, Ai_System>("Ai_Scripted", "a walking character whose state the scene sets");
+  r.add<Parent, Ai_System>("Parent", "the father or mother: sight, pursuit, attack, the father's seat");
+  r.add<Dog, TriggerSystem>("Dog", "the guard dog's zone: barks and catches a child who stays 10 s");
+  r.add<DogBowl, GenericInteraction>("DogBowl", "takes the meat; the dog eats and frees its key");
+  r.add<DustyArea, GenericInteraction>("DustyArea", "a dirty spot the mop fades while aimed at");
+  r.add<Mop>("Mop", "the mop item follows the aim point while in the hand");
+  r.add<Mop_Trigger, TriggerSystem>("Mop_Trigger", "a zone that hands out the mop for a rewarded ad");
 }
 
 }  // namespace Tamsel

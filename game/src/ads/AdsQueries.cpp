@@ -104,9 +104,30 @@ eng::Result<Json> viewerQuery(const Json& args) {
   return Json{{"viewer", mediation::toString(action)}, {"formats", names}};
 }
 
+// The person at the screen acts on the rewarded ad showing now.
+eng::Result<Json> rewardedQuery(const Json& args) {
+  eng::World* world = eng::World::current();
+  auto* sdk = world ? mediation::SimulatedMediationSdk::find(*world) : nullptr;
+  if (!sdk) return eng::Result<Json>::fail("rewarded: the world has no simulated mediation SDK");
+  auto what = args.find("do");
+  if (what == args.end() || !what->is_string()) return eng::Result<Json>::fail("rewarded: \"do\" is required");
+  const std::string verb = what->get<std::string>();
+  if (verb != "complete" && verb != "decline")
+    return eng::Result<Json>::fail("rewarded: \"do\" must be complete or decline, not '" + verb + "'");
+  if (!sdk->fullscreenOnScreen()) return eng::Result<Json>::fail("rewarded: no ad on screen");
+  if (sdk->fullscreenFormat() != mediation::AdFormat::Rewarded)
+    return eng::Result<Json>::fail(std::string("rewarded: the ad on screen is ") +
+                                   mediation::toString(sdk->fullscreenFormat()) + ", not rewarded");
+  const std::string placement = sdk->fullscreenPlacement();
+  if (verb == "complete") sdk->viewerWatchesToEnd();
+  else sdk->viewerClosesEarly();
+  return Json{{"did", verb}, {"placement", placement}};
+}
+
 }  // namespace
 
 void registerAdsQueries() {
   eng::ScriptDriver::addQuery("ads", adsQuery);
   eng::ScriptDriver::addQuery("viewer", viewerQuery);
+  eng::ScriptDriver::addQuery("rewarded", rewardedQuery);
 }

@@ -11,10 +11,18 @@ void GameManager::Bind(eng::TypeBuilder<GameManager>& t) {
       .field("playerCamera", &GameManager::playerCamera, "the first-person camera")
       .field("UI", &GameManager::UI, "the HUD")
       .field("inventoryManager", &GameManager::inventoryManager, "the inventory")
-      .field("isBoost", &GameManager::isBoost)
-      .field("isAlert", &GameManager::isAlert)
-      .field("isCleaning", &GameManager::isCleaning)
-      .field("cleaningFast", &GameManager::cleaningFast);
+      .field("isBoost", &GameManager::isBoost, "a speed boost is running")
+      .field("isAlert", &GameManager::isAlert, "the father is alerted (exhaust button) and pursues unseen")
+      .field("isCleaning", &GameManager::isCleaning, "a punishment is running")
+      .field("cleaningFast", &GameManager::cleaningFast, "fast cleaning granted for the running punishment")
+      .field("spritsParent", &GameManager::spritsParent, "parent of the dirty spots; hidden outside a punishment")
+      .field("spritsRenderer", &GameManager::spritsRenderer, "the dirty spots' sprites; N of them make N-1 to clean")
+      .field("cleaningPoint", &GameManager::cleaningPoint, "where the caught child is put (position and rotation)")
+      .field("total_cleanable", &GameManager::total_cleanable, "spots still to clean in the running punishment")
+      .method("Punishment", &GameManager::Punishment, "start a punishment (ignored while one runs)")
+      .method("ReduceCleanable", &GameManager::ReduceCleanable, "one spot cleaned")
+      .method("SetFastCleaning", &GameManager::SetFastCleaning, "the fast-cleaning offer")
+      .method("SkipPunishment", &GameManager::SkipPunishment, "the skip-punishment offer");
 }
 
 }  // namespace Tamsel

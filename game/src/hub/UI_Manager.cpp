@@ -45,7 +45,8 @@ void UI_Manager::Bind(eng::TypeBuilder<UI_Manager>& t) {
       .field("haveObjective", &UI_Manager::haveObjective)
       .method("InstantDialogue_Func_Stop", &UI_Manager::InstantDialogue_Func_Stop)
       .method("End_SingleObjective", &UI_Manager::End_SingleObjective)
-      .method("HintButton", &UI_Manager::HintButton);
+      .method("HintButton", &UI_Manager::HintButton, "the hint offer");
+  BindPanels(t);
 }
 
 void UI_Manager::Awake() {

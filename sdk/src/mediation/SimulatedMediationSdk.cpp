@@ -342,6 +342,16 @@ bool SimulatedMediationSdk::viewerClosesEarly() {
   return true;
 }
 
+bool SimulatedMediationSdk::viewerWatchesToEnd() {
+  if (!onScreen_.has) return false;
+  onScreen_.has = false;
+  closedEarly_.insert(onScreen_.token);  // drops the scheduled click, reward and close
+  if (onScreen_.format == AdFormat::Rewarded)
+    callback(0, onScreen_.format, CallbackKind::RewardReceived, onScreen_.unitId, {}, onScreen_.info);
+  callback(0, onScreen_.format, CallbackKind::Hidden, onScreen_.unitId, {}, onScreen_.info);
+  return true;
+}
+
 // --- Views ----------------------------------------------------------------------------------
 
 void SimulatedMediationSdk::createView(AdFormat format, const std::string& unitId, ViewAnchor anchor) {

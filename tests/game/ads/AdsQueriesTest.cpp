@@ -1,5 +1,6 @@
 // The driver's ad queries on the GamePlay scene with the ad stack: "viewer" picks what the
-// simulated viewer does, "ads" shows the requests, the controller's record and the events.
+// simulated viewer does, "rewarded" acts on the rewarded ad on screen, "ads" shows the
+// requests, the controller's record and the events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "ads/AdsRig.h"
 #include "engine/driver/ScriptDriver.h"
+#include "game/ads/AdsFunctions.h"
 #include "game/ads/AdsQueries.h"
 #include "support/GameplayFixture.h"
 
@@ -21,6 +23,7 @@ class AdsQueries : public test::Gameplay {
     load();
     rig.create();
     seconds(10.0);
+    AdsFunctions::clearRequests();  // the start-up's own MREC hides
   }
   // Plays `script` and returns its answer lines.
   std::vector<Json> play(const std::string& script) {
@@ -64,9 +67,35 @@ TEST_F(AdsQueries, TheViewerClosesEarlyAndTheAdsQueryShowsTheWholeRoad) {
   EXPECT_FALSE(active("HUD/ObjectiveBar")) << "closed early: no hint";
 }
 
+TEST_F(AdsQueries, TheRewardedStepCompletesOrDeclinesTheAdOnScreen) {
+  struct Case {
+    const char* verb;
+    bool hint;  // the reward shows the objective bar again
+  };
+  for (const Case& c : {Case{"complete", true}, Case{"decline", false}}) {
+    SCOPED_TRACE(c.verb);
+    seconds(6.0);  // any hint from the case before has ended and the next ad has loaded
+    auto lines = play(std::string(R"([
+      {"tap": "HUD/General/HintBtn"},
+      {"waitReal": 1.2},
+      {"tap": "HUD/RandomTask/Panel/Done"},
+      {"waitReal": 0.5},
+      {"query": "rewarded", "do": ")") + c.verb + R"("},
+      {"waitReal": 0.2},
+      {"query": "ads"}
+    ])");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["did"], c.verb);
+    EXPECT_EQ(lines[0]["placement"], "Get_Hints_Rwd");
+    EXPECT_TRUE(lines[1]["fullscreen"].is_null()) << "closed at once, long before its 15 s";
+    EXPECT_EQ(active("HUD/ObjectiveBar"), c.hint);
+  }
+}
+
 TEST_F(AdsQueries, BadViewerArgumentsFailTheRun) {
   for (const char* step : {R"({"query": "viewer"})", R"({"query": "viewer", "do": "sleep"})",
-                           R"({"query": "viewer", "do": "finish", "format": "banner"})"}) {
+                           R"({"query": "viewer", "do": "finish", "format": "banner"})",
+                           R"({"query": "rewarded", "do": "skip"})", R"({"query": "rewarded", "do": "complete"})"}) {
     eng::DriverSettings settings;
     settings.output = [](const std::string&) {};
     eng::ScriptDriver driver(world, settings);

@@ -26,6 +26,7 @@ class HintOffer : public test::Gameplay {
     ASSERT_TRUE(rig.controller()->isSdkInitialized);
     ASSERT_TRUE(rig.controller()->IsRewardedAdAvailable());
     ASSERT_TRUE(active("HUD/General/HintBtn"));
+    AdsFunctions::clearRequests();  // the start-up's own MREC hides
   }
   void press(const char* path) {
     auto* b = comp<eng::ui::Button>(path);

@@ -182,6 +182,28 @@ TEST_F(SimFixture, AViewerWhoClosesEarlyGetsNoRewardAndOnlyThatShowIsCutShort) {
                                              "rewarded reward", "rewarded hidden Again"}));
 }
 
+TEST_F(SimFixture, AViewerWhoWatchesToTheEndNowEarnsTheRewardOnce) {
+  init();
+  EXPECT_FALSE(sim->viewerWatchesToEnd()) << "nothing on screen";
+  for (AdFormat format : {AdFormat::Rewarded, AdFormat::Interstitial}) {
+    auto& b = sim->behaviour(format);
+    b.loadLatency = 0;
+    sim->loadAd(format, kUnit);
+    run(0.05);
+    heard.clear();
+    sim->showAd(format, kUnit, "Now");
+    run(0.5);
+    EXPECT_TRUE(sim->viewerWatchesToEnd());
+    EXPECT_FALSE(sim->fullscreenOnScreen());
+    run(b.adDuration + 0.1);
+    const std::string n = toString(format);
+    std::vector<std::string> expected = {n + " displayed", n + " revenue"};
+    if (format == AdFormat::Rewarded) expected.push_back(n + " reward");
+    expected.push_back(n + " hidden Now");
+    EXPECT_EQ(heard, expected) << "at once, and the scheduled reward and close never come";
+  }
+}
+
 TEST_F(SimFixture, AViewHoldsAnAdOnlyOnceALoadHasSucceeded) {
   init();
   sim->behaviour(AdFormat::Banner).fill = false;

@@ -10,6 +10,10 @@
 //     what the simulated viewer does with the next full-screen ads of `format`
 //     ("interstitial", "rewarded", "app_open" or "all", the default): watch to the end
 //     (a rewarded ad earns its reward), close before the reward, or fail to display.
+//   {"query": "rewarded", "do": "complete" | "decline"}
+//     the person at the screen acts on the rewarded ad showing now: watches it to the end
+//     at once (its reward, then its close) or closes it without the reward. Answers with
+//     the placement; fails when no rewarded ad is on screen.
 #pragma once
 
 // Adds the queries to eng::ScriptDriver; they read the driver's current world.

@@ -4,12 +4,19 @@
 //
 // Timing: the scale and typing tweens run in game time; the dialogue's 1 s hold and the
 // objective display time of Init_Hint run in real time, so they end while the game is paused.
+//
+// The panels (pause, lose, complete), their buttons and the two punishment buttons are in
+// game/src/hud/UI_Panels.cpp: every button is bound in code when the HUD starts, and the
+// punishment buttons follow the game manager's cleaning state on every physics step.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Button.h"
@@ -35,7 +42,39 @@ class UI_Manager : public eng::Component {
   eng::Ref<eng::GameObject> dummyBannerPlace;
   bool haveObjective = false;
 
+  // Panels and their buttons.
+  eng::Ref<eng::GameObject> pausePanel;
+  eng::Ref<eng::GameObject> losePanel;
+  eng::Ref<eng::ui::Button> skipPunishment_Btn;  // bound by the game manager to the skip offer
+  eng::Ref<eng::ui::Button> fastCleaning_Btn;
+  eng::Ref<eng::ui::Button> pause_Btn, resume_Btn, revive_Btn;
+  std::vector<eng::Ref<eng::ui::Button>> restart_Btns, home_Btns;
+  eng::Ref<eng::ui::Button> goToModeSelection;
+  // Raised by nothing in the game; the guard dog listens to reset its countdown.
+  eng::Event<> failGame;
+  bool gamePause() const { return gamePause_; }
+
   void Awake() override;
+  // Binds every HUD button, hides the MREC and sets the pause and home ad badges.
+  void Start() override;
+  // Shows the skip button while cleaning and the fast-cleaning button while cleaning slowly.
+  void FixedUpdate() override;
+
+  // Pause stops game time (after asking for "Pause_mrec" and maybe "Inter_Pause"); resume,
+  // restart, home and revive each leave the time scale at 1.
+  void PauseFunc();
+  void ResumeFunc();
+  void RestartFunc();
+  void HomeFunc();
+  void ReviveFunc();
+  // Hide the HUD, then 2 s of real time later show the lose / complete panel.
+  void GameFail_Func();
+  void GameWin_Func();
+  void GoToMode();
+  // The rewarded "Get_Play_again", whose reward restarts the level.
+  void PlayAgain();
+  void PlayAudio_Panel();
+  void PlayAudio_Button(bool _status);
 
   // Green crosshair and the action button (true), or red and hidden (false).
   void HandleCrossHair(bool _status);
@@ -62,6 +101,13 @@ class UI_Manager : public eng::Component {
 
  private:
   void typeInto(eng::ui::Text* text, const std::string& str, float seconds, std::function<void()> done);
+  // Unpauses: gamePause false, time scale 1.
+  void unpause();
+  // After `seconds` of real time, runs `then` if this HUD still exists.
+  void afterRealSeconds(float seconds, std::function<void(UI_Manager&)> then);
+  static void BindPanels(eng::TypeBuilder<UI_Manager>& t);
+
+  bool gamePause_ = false;
 };
 
 }  // namespace Tamsel

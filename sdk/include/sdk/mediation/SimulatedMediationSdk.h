@@ -90,6 +90,10 @@ class SimulatedMediationSdk final : public MediationSdk {
   // scheduled and without a reward: the callbacks of a "close_early" viewer. The click,
   // reward and close still scheduled for that show never come. False with none on screen.
   bool viewerClosesEarly();
+  // The viewer has watched the full-screen ad on screen to its end now: a rewarded ad sends
+  // its reward and then the close, any other format only the close. What its settings still
+  // had scheduled for that show never comes. False with none on screen.
+  bool viewerWatchesToEnd();
 
   // --- What the SDK was asked -------------------------------------------------------------
   bool hasUserConsent() const { return consent_; }

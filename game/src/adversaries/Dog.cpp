@@ -1,0 +1,71 @@
+#include "game/adversaries/Dog.h"
+
+#include "engine/core/Time.h"
+#include "game/hub/GameManager.h"
+#include "game/hub/UI_Manager.h"
+
+namespace Tamsel {
+
+void Dog::Bind(eng::TypeBuilder<Dog>& t) {
+  t.field("dogAnim", &Dog::dogAnim, "bool flags Dog_Eating, Dog_Idle, Dog_Attack")
+      .field("barking", &Dog::barking, "the barking sound")
+      .field("isEating", &Dog::isEating, "fed at the bowl; the dog ignores the child")
+      .field("item", &Dog::item, "the guarded key; feeding the dog frees it")
+      .field("endGame", &Dog::endGame, "read-only: seconds left before the child is caught");
+}
+
+eng::Routine Dog::StartRoutine() {
+  co_await TriggerSystem::StartRoutine();
+  Exit_Trigger();
+  GameManager* gm = GM.get();
+  UI_Manager* ui = gm ? gm->UI.get() : nullptr;
+  if (!ui) co_return;
+  eng::Ref<Dog> self(this);
+  ui->failGame.addListener([self] {
+    if (Dog* dog = self.get()) dog->endGame = kCatchSeconds;
+  });
+}
+
+void Dog::Enter_Trigger() {
+  GameManager* gm = GM.get();
+  if (!gm) return;
+  if (isEating) {
+    stopBarking();
+    pose(Anim_Eating);
+    endGame = kCatchSeconds;
+    return;
+  }
+  if (gm->isCleaning) {
+    Exit_Trigger();
+    return;
+  }
+  if (auto* bark = barking.get(); bark && !bark->isPlaying()) bark->play();
+  pose(Anim_Attack);
+  if (endGame > 0) {
+    // Zone calls come once per physics step.
+    endGame -= eng::Time::fixedDeltaTime();
+    if (endGame <= 0) {
+      endGame = 0;
+      gm->Punishment();
+    }
+  }
+}
+
+void Dog::Exit_Trigger() {
+  stopBarking();
+  endGame = kCatchSeconds;
+  if (!GM) return;
+  pose(isEating ? Anim_Eating : Anim_Idle);
+}
+
+void Dog::pose(const std::string& flag) {
+  eng::Animator* anim = dogAnim.get();
+  if (!anim || anim->getBool(flag)) return;
+  for (const std::string* f : {&Anim_Eating, &Anim_Idle, &Anim_Attack}) anim->setBool(*f, *f == flag);
+}
+
+void Dog::stopBarking() {
+  if (auto* bark = barking.get(); bark && bark->isPlaying()) bark->stop();
+}
+
+}  // namespace Tamsel

@@ -1,0 +1,141 @@
+#include "game/adversaries/Parent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshComponents.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsService.h"
+#include "game/hub/GameManager.h"
+#include "game/interaction/PlayerManager.h"
+
+namespace Tamsel {
+
+namespace {
+
+constexpr float kReach = 1.0f;               // metres: attack within, and "at the seat" within
+constexpr float kNormalizeEpsilon = 1e-5f;   // shorter vectors normalise to zero
+constexpr float kAngleEpsilon = 1e-15f;      // below this the angle reads 0
+constexpr float kRadToDeg = 57.29578f;
+
+eng::Vector3 normalizeOrZero(eng::Vector3 v) {
+  const float length = v.length();
+  return length > kNormalizeEpsilon ? v / length : eng::Vector3{};
+}
+
+// Degrees between two directions; 0 when either is zero.
+float angleBetween(eng::Vector3 a, eng::Vector3 b) {
+  const float root = std::sqrt(a.sqrLength() * b.sqrLength());
+  if (root < kAngleEpsilon) return 0;
+  return std::acos(std::clamp(eng::dot(a, b) / root, -1.0f, 1.0f)) * kRadToDeg;
+}
+
+}  // namespace
+
+void Parent::Bind(eng::TypeBuilder<Parent>& t) {
+  t.field("viewDistance", &Parent::viewDistance, "metres, radius of the sight sphere around the eye point")
+      .field("viewAngle", &Parent::viewAngle, "degrees, full horizontal view angle (the child must be within half)")
+      .field("eyePoint", &Parent::eyePoint, "position and facing of the eyes")
+      .field("playerLayer", &Parent::playerLayer, "layer mask of the child's colliders")
+      .field("obstacleLayer", &Parent::obstacleLayer, "layer mask of what blocks the view")
+      .field("detectKid", &Parent::detectKid, "the parent sees the child")
+      .field("parentType", &Parent::parentType, "0 father (sits at the first waypoint), 1 mother (patrols)")
+      .field("distance", &Parent::distance, "read-only: metres to the child while pursuing, else infinity")
+      .method("Attack_Func", &Parent::Attack_Func, "start the punishment; the attack clip's event");
+}
+
+void Parent::FixedUpdate() {
+  // Before the hub is found nothing runs at all, the states included.
+  if (!GM) return;
+  Ai_System::FixedUpdate();
+  DetectPlayer();
+  Ai_BehaviourHandle();
+}
+
+void Parent::Attack_Func() {
+  if (GameManager* gm = GM.get()) gm->Punishment();
+}
+
+void Parent::DetectPlayer() {
+  GameManager* gm = GM.get();
+  const eng::Transform& eye = eyePoint ? eyePoint->transform() : transform();
+  const eng::Vector3 e = eye.position();
+  const auto found = eng::Physics::OverlapSphere(e, viewDistance, static_cast<std::uint32_t>(playerLayer));
+  if (found.empty()) {
+    detectKid = false;
+    return;
+  }
+  const eng::Vector3 f = eye.forward();
+  const eng::Vector3 facing = normalizeOrZero({f.x, 0, f.z});
+  for (eng::Collider* collider : found) {
+    const eng::Vector3 c = collider->boundsCenter();
+    const eng::Vector3 toChild = normalizeOrZero({c.x - e.x, 0, c.z - e.z});
+    if (angleBetween(toChild, facing) >= viewAngle * 0.5f) {
+      detectKid = false;
+      return;
+    }
+    const float reach = eng::distance(e, c);
+    if (reach > 0 && eng::Physics::Raycast(e, normalizeOrZero(c - e), reach, static_cast<std::uint32_t>(obstacleLayer))) {
+      detectKid = false;
+      return;
+    }
+    // Seen; a child who is studying when first in view stays unseen, one already seen stays seen.
+    if (!detectKid) {
+      const PlayerManager* player = gm ? gm->player.get() : nullptr;
+      detectKid = !(player && player->isStudying);
+    }
+  }
+}
+
+void Parent::Ai_BehaviourHandle() {
+  GameManager* gm = GM.get();
+  if (!gm) return;
+  if (parentType == ParentType::Father) {
+    if ((!detectKid && !gm->isAlert) || gm->isCleaning) {
+      distance = std::numeric_limits<float>::infinity();
+      eng::GameObject* seat = waypoints.empty() ? nullptr : waypoints.front().get();
+      if (!seat) {
+        // No seat to go back to: he stands where he is.
+        currentState = States::Idle;
+        return;
+      }
+      if (eng::distance(transform().position(), seat->transform().position()) > kReach) {
+        currentState = States::Petrolling;
+        return;
+      }
+      const eng::Vector3 at = seat->transform().position();
+      if (auto* agent = m_NavMeshAgent.get()) {
+        agent->Warp(at);
+        agent->ResetPath();
+      }
+      transform().setPosition(at);
+      transform().setRotation(seat->transform().rotation());
+      currentState = States::Sitting;
+      return;
+    }
+    pursue();
+    return;
+  }
+  if (!detectKid || gm->isCleaning) {
+    distance = std::numeric_limits<float>::infinity();
+    currentState = States::Petrolling;
+    return;
+  }
+  pursue();
+}
+
+void Parent::pursue() {
+  eng::GameObject* kid = target.get();
+  if (!kid) {
+    // Nothing to walk after (the hub has no player).
+    distance = std::numeric_limits<float>::infinity();
+    currentState = States::Idle;
+    return;
+  }
+  distance = eng::distance(transform().position(), kid->transform().position());
+  currentState = distance > kReach ? States::Chasing : States::Attack;
+}
+
+}  // namespace Tamsel

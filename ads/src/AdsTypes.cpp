@@ -6,10 +6,12 @@
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/utils/LoadSceneManager.h"
+#include "engine/boot/EngineTypes.h"
 
 namespace ads {
 
 void registerAdsTypes(eng::TypeRegistry& r) {
+  eng::registerEngineTypes(r);  // the engine's bases first
   r.add<AdController>("AdController", "drives the ad-mediation SDK: banner, MREC, interstitial, rewarded, app-open");
   r.add<InappReviewManager>("InappReviewManager", "the in-app review flow on the ad controller's object");
   r.add<QuarnAnalysisManager>("QuarnAnalysisManager", "consent, the analytics suite's start-up, then the ad controller; analytics events");

@@ -1,4 +1,5 @@
-// Registers the ads package's component types; the game's boot and the ads tests call it.
+// Registers the ads package's component types, after the engine's (registerEngineTypes); the
+// game's boot and the ads tests call it.
 #pragma once
 #include "engine/core/TypeRegistry.h"
 

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsService.h"
+#include "engine/player/FirstPersonController.h"
 
 namespace {
 

@@ -1,0 +1,176 @@
+// TypeRegistry: every component type declares its fields and its scene-callable methods once,
+// in a static Bind(TypeBuilder<T>&) function. The scene loader, its validation, the debug
+// dump, delayed calls by name and the scripted-play driver all read this one registry.
+//
+//   void Door::Bind(eng::TypeBuilder<Door>& t) {
+//     t.field("openAngle", &Door::openAngle, "degrees about Y when open")
+//      .field("handle", &Door::handle, "object turned by the motion")
+//      .method("Toggle", &Door::Toggle);
+//   }
+//   registry.add<Door>("Door");   // in the layer's registration function
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Result.h"
+#include "engine/core/Value.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+struct FieldDesc {
+  std::string name;
+  std::string typeName;  // as shown in errors and the dump: "float", "ref<Door>", ...
+  std::string help;
+  std::function<Status(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+};
+
+struct MethodDesc {
+  std::string name;
+  ValueKind arg = ValueKind::None;  // the kind of its one argument, or None
+  std::string help;
+  std::function<void(Component&, const Value&)> call;
+};
+
+struct TypeDesc {
+  std::string name;
+  std::string help;
+  const TypeDesc* base = nullptr;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
+  std::uint8_t callbacks = 0;                          // CallbackBits the type overrides
+  std::vector<FieldDesc> fields;
+  std::vector<MethodDesc> methods;
+
+  // Looks in this type, then in its bases.
+  const FieldDesc* findField(std::string_view n) const;
+  const MethodDesc* findMethod(std::string_view n) const;
+  // Overloads share a name: picks the one that takes an argument (or the one that takes none).
+  const MethodDesc* findMethod(std::string_view n, bool withArgument) const;
+  bool isA(const TypeDesc& other) const;
+  // Every field of the type and its bases, bases first.
+  std::vector<const FieldDesc*> allFields() const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeDesc& d) : d_(d) {}
+
+  template <class F>
+  TypeBuilder& field(std::string name, F T::*member, std::string help = {}) {
+    FieldDesc f;
+    f.name = name;
+    f.typeName = FieldCodec<F>::typeName();
+    f.help = std::move(help);
+    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+      return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
+    d_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& method(std::string name, void (T::*fn)(), std::string help = {}) {
+    d_.methods.push_back({std::move(name), ValueKind::None, std::move(help),
+                          [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& method(std::string name, void (T::*fn)(A), std::string help = {}) {
+    using Arg = std::remove_cvref_t<A>;
+    MethodDesc m{std::move(name), kindOf<Arg>(), std::move(help), {}};
+    m.call = [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(fromValue<Arg>(v)); };
+    d_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+ private:
+  template <class A>
+  static constexpr ValueKind kindOf() {
+    if constexpr (std::is_same_v<A, bool>) return ValueKind::Bool;
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return ValueKind::Int;
+    else if constexpr (std::is_floating_point_v<A>) return ValueKind::Float;
+    else if constexpr (std::is_same_v<A, std::string>) return ValueKind::String;
+    else return ValueKind::Object;
+  }
+  template <class A>
+  static A fromValue(const Value& v) {
+    if constexpr (std::is_same_v<A, bool>) return v.asBool();
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return static_cast<A>(v.asInt());
+    else if constexpr (std::is_floating_point_v<A>) return static_cast<A>(v.asFloat());
+    else if constexpr (std::is_same_v<A, std::string>) return v.asString();
+    else if constexpr (std::is_pointer_v<A>) return dynamic_cast<A>(v.asObject());
+    else return A{};
+  }
+
+  TypeDesc& d_;
+};
+
+template <class T>
+constexpr std::uint8_t callbackBitsOf() {
+  std::uint8_t bits = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kCbFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCbUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kCbLateUpdate;
+  return bits;
+}
+
+template <class T>
+concept HasBind = requires(TypeBuilder<T>& b) { T::Bind(b); };
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+
+  // Registers T under `name` (once; a second call returns the first registration).
+  // Base must be registered first, unless it is Component.
+  template <class T, class Base = Component>
+  TypeDesc& add(std::string name, std::string help = {}) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if (auto* d = findMutable(name)) return *d;
+    auto d = std::make_unique<TypeDesc>();
+    d->name = std::move(name);
+    d->help = std::move(help);
+    d->cppType = typeid(T);
+    if constexpr (!std::is_same_v<Base, Component>) d->base = of<Base>();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      d->create = [] { return std::unique_ptr<Component>(new T()); };
+    d->callbacks = callbackBitsOf<T>();
+    TypeBuilder<T> b(*d);
+    if constexpr (HasBind<T>) T::Bind(b);
+    return insert(std::move(d));
+  }
+
+  const TypeDesc* find(std::string_view name) const;
+  template <class T>
+  const TypeDesc* of() const {
+    auto it = byType_.find(typeid(T));
+    return it == byType_.end() ? nullptr : it->second;
+  }
+  std::vector<const TypeDesc*> all() const;
+
+ private:
+  TypeDesc* findMutable(std::string_view name);
+  TypeDesc& insert(std::unique_ptr<TypeDesc> d);
+  std::vector<std::unique_ptr<TypeDesc>> types_;
+  std::map<std::string, TypeDesc*, std::less<>> byName_;
+  std::map<std::type_index, TypeDesc*> byType_;
+};
+
+// Writes a component's registered fields as JSON (the debug dump and the driver use it).
+Json dumpFields(const Component& c);
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/gfx/GfxTypes.h"
+
+#include "engine/gfx/RenderEnvironment.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+
+// Bases come before the types derived from them.
+void registerGfxTypes(TypeRegistry& r) {
+  r.add<gfx::RenderEnvironment>("RenderEnvironment", "ambient light and background colour");
+}
+
+}  // namespace eng

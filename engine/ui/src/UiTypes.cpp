@@ -1,0 +1,34 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/OnScreenControls.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+
+// Bases come before the types derived from them.
+void registerUiTypes(TypeRegistry& r) {
+  r.add<ui::Selectable>("Selectable", "base of the input widgets");
+  r.add<ui::Button, ui::Selectable>("Button", "clickable widget");
+  r.add<ui::Toggle, ui::Selectable>("Toggle", "on/off widget");
+  r.add<ui::Slider, ui::Selectable>("Slider", "value between min and max");
+  r.add<ui::InputField, ui::Selectable>("InputField", "editable text");
+  r.add<ui::RectTransform>("RectTransform", "widget rect laid out on its canvas");
+  r.add<ui::Canvas>("Canvas", "root of a UI tree: screen scaling, sort order, world-space flag");
+  r.add<ui::SafeArea>("SafeArea", "fits its rect to the screen's safe area");
+  r.add<ui::Graphic>("Graphic", "base of the drawn widgets");
+  r.add<ui::Image, ui::Graphic>("Image", "sprite, tint and fill");
+  r.add<ui::Text, ui::Graphic>("Text", "label with rich-text markup");
+  r.add<ui::MoveStick>("MoveStick", "on-screen stick that sets the move axis");
+  r.add<ui::LookPad>("LookPad", "on-screen area that turns the view");
+}
+
+}  // namespace eng

@@ -51,7 +51,7 @@ PNG, 8-bit RGBA, straight alpha, top row first.
 
 - textures/: wood.png, tiles.png, wallpaper.png, 64x64, tiling seamlessly.
 - avatars/: avatar_0.png .. avatar_5.png, 128x128 round faces, transparent outside the circle.
-- icons/: key.png, meat.png, bulb.png, ad_badge.png, 64x64 on a transparent background.
+- icons/: key.png, meat.png, bulb.png, ad_badge.png, mop.png, dust.png (a dirty spot), 64x64 on a transparent background.
 )";
 }
 

@@ -120,6 +120,26 @@ Canvas adBadge() {
   return img;
 }
 
+// A muddy stain for the punishment's dirty spots: overlapping blots, darker at the middle.
+Canvas dustStain() {
+  Canvas img(64, 64);
+  const Shape blot = unite(unite(ellipse(30, 33, 22, 17), circle(44, 24, 11)), unite(circle(18, 44, 10), circle(46, 45, 8)));
+  img.fill(blot, rgb(0x6b4f2e, 0.85f));
+  img.fill(unite(ellipse(31, 33, 13, 9), circle(43, 26, 5)), rgb(0x4a3520, 0.9f));
+  img.fill(circle(12, 20, 3), rgb(0x6b4f2e, 0.8f));
+  img.fill(circle(54, 34, 2.5f), rgb(0x6b4f2e, 0.8f));
+  return img;
+}
+
+// The mop's slot icon: a handle and a fringed head.
+Canvas mopIcon() {
+  Canvas img(64, 64);
+  img.fill(capsule(44, 6, 28, 42, 2.5f), rgb(0xa0703c));
+  img.fill(roundedBox(26, 46, 12, 4, 2), rgb(0x5d6065));
+  for (float x : {16.0f, 21.0f, 26.0f, 31.0f, 36.0f}) img.fill(capsule(x, 48, x - 2, 59, 2.2f), rgb(0xd9d4c7));
+  return img;
+}
+
 }  // namespace
 
 std::vector<Image> avatarImages() {
@@ -135,7 +155,7 @@ std::vector<Image> avatarImages() {
 
 std::vector<Image> iconImages() {
   return {{"icons/key.png", keyIcon()}, {"icons/meat.png", meatIcon()}, {"icons/bulb.png", bulbIcon()},
-          {"icons/ad_badge.png", adBadge()}};
+          {"icons/ad_badge.png", adBadge()}, {"icons/mop.png", mopIcon()}, {"icons/dust.png", dustStain()}};
 }
 
 }  // namespace assetgen

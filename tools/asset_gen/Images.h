@@ -15,6 +15,6 @@ struct Image {
 
 std::vector<Image> surfaceTextures();  // textures/wood.png, tiles.png, wallpaper.png
 std::vector<Image> avatarImages();     // avatars/avatar_0.png .. avatar_5.png
-std::vector<Image> iconImages();       // icons/key.png, meat.png, bulb.png, ad_badge.png
+std::vector<Image> iconImages();       // icons/key.png, meat.png, bulb.png, ad_badge.png, mop.png, dust.png
 
 }  // namespace assetgen

@@ -49,9 +49,17 @@ void Parent::Bind(eng::TypeBuilder<Parent>& t) {
 void Parent::FixedUpdate() {
   // Before the hub is found nothing runs at all, the states included.
   if (!GM) return;
+  seated_ = false;
   Ai_System::FixedUpdate();
   DetectPlayer();
   Ai_BehaviourHandle();
+}
+
+void Parent::LateUpdate() {
+  Ai_System::LateUpdate();
+  if (!seated_ || waypoints.empty()) return;
+  if (eng::GameObject* seat = waypoints.front().get())
+    transform().setPositionAndRotation(seat->transform().position(), seat->transform().rotation());
 }
 
 void Parent::Attack_Func() {
@@ -110,8 +118,8 @@ void Parent::Ai_BehaviourHandle() {
         agent->Warp(at);
         agent->ResetPath();
       }
-      transform().setPosition(at);
-      transform().setRotation(seat->transform().rotation());
+      transform().setPositionAndRotation(at, seat->transform().rotation());
+      seated_ = true;
       currentState = States::Sitting;
       return;
     }

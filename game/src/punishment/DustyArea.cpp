@@ -17,6 +17,8 @@ void DustyArea::Interact(bool _status) {
   InventoryManager* inv = gm ? gm->inventoryManager.get() : nullptr;
   const ::InventoryItem* held = inv ? inv->currentInventoryItems.get() : nullptr;
   eng::SpriteRenderer* s = sprite.get();
+  // A cleaned spot is hidden, but the aim may still hold it while the ray rests on the floor.
+  if (!gameObject().activeInHierarchy()) return;
   if (!_status || !held || held->itemType != ::InventoryItem::ItemType::Mop || !s || s->color.a <= 0) return;
   // Aiming calls come once per physics step.
   const float step = eng::Time::fixedDeltaTime();

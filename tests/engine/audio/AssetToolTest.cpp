@@ -196,7 +196,7 @@ TEST_F(AssetToolTest, PicturesArePngsOfTheirSizes) {
       {"avatars/avatar_0.png", 128}, {"avatars/avatar_1.png", 128}, {"avatars/avatar_2.png", 128},
       {"avatars/avatar_3.png", 128}, {"avatars/avatar_4.png", 128}, {"avatars/avatar_5.png", 128},
       {"icons/key.png", 64},       {"icons/meat.png", 64},       {"icons/bulb.png", 64},
-      {"icons/ad_badge.png", 64},
+      {"icons/ad_badge.png", 64},  {"icons/mop.png", 64},        {"icons/dust.png", 64},
   };
   for (const auto& [file, size] : sizes) {
     const PngHeader h = pngHeader(slurp(dir() / file));

@@ -29,6 +29,8 @@ class Parent : public Ai_System {
 
   // Act on the current state, perceive, decide.
   void FixedUpdate() override;
+  // Keeps a seated father exactly on his seat: the agent moves and turns its object every frame.
+  void LateUpdate() override;
   // Starts the punishment; called by the attack clip's event.
   void Attack_Func();
 
@@ -43,6 +45,7 @@ class Parent : public Ai_System {
   void pursue();
 
   float distance = std::numeric_limits<float>::infinity();
+  bool seated_ = false;  // the last decision put him on his seat
 };
 
 }  // namespace Tamsel

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Plays the rules level through the driver: one whole catch cycle (caught by the father, the
+# mop from its zone for a rewarded ad, every spot mopped by aiming, back at the start).
+set -u
+exe=$1; root=$2
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
+run() { out=$("$exe" --headless --scene Rules --scene-dir "$root/scenes" --data-dir "$tmp" --drive "$root/tests/drive/$1" 2>&1) || fail "$1: exit $?"; }
+line() { printf '%s\n' "$out" | grep "\"label\":\"$1\""; }
+
+run catch.jsonl
+line seen | grep -q '"detectKid":true' || fail "the father did not see the child"
+line caught | grep -q '"isCleaning":true' || fail "not punished"
+line caught | grep -q '"total_cleanable":3' || fail "four renderers should leave three spots to clean"
+line atCleaning | grep -q '"position":\[8.0,0.8[0-9]*,-6.5\]' || fail "not at the cleaning point"
+line fatherBack | grep -q '"raisedFlags":\["Sitting"\]' || fail "the father did not sit again"
+line fatherBack | grep -q '"position":\[-9.0,0.0,6.0\],"rotation":\[0.0,90.0,0.0\]' || fail "the father is not on his seat"
+line skipShown | grep -q '"active":true' || fail "skip button hidden while cleaning"
+line adsCaught | grep -q 'Inter_You_Loser_cls' && fail "the loser interstitial asked for with its flag off"
+line mopAd | grep -q '"placement":"Env_Mob_Rwd"' || fail "the mop zone's rewarded ad"
+line holding | grep -q '"currentInventoryItems":"Player/Camera/Hand/Mop:InventoryItem"' || fail "mop not in the hand"
+line spot0Half | grep -q '"color":\[1.0,1.0,1.0,0.50' || fail "1 s of mopping should leave alpha 0.5"
+line spot0Done | grep -q '"active":false' || fail "spot 0 not cleaned after aiming again"
+line oneLeft | grep -q '"total_cleanable":2' || fail "spot 0 not counted once"
+line cleaned | grep -q '"isCleaning":false' || fail "the punishment did not end"
+line backAtStart | grep -q '"position":\[0.0,0.8[0-9]*,-6.0\]' || fail "not back at the start point"
+line end | grep -q '"task":0' || fail "the task changed"
+echo "rules drive: ok"

@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/ScreenAwake.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/storage/KeyValueStore.h"
@@ -85,6 +86,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
     return 2;
   }
   eng::installDefaultPlatform(world);
+  world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
   const int width = display->window->width(), height = display->window->height();
   eng::ui::UiSystem::of(world).setScreen({width, height, {}, display->window->density()});
   if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, display->window->density()});

@@ -18,6 +18,7 @@
 #include "engine/gfx/GlRenderer.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/ScreenAwake.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
@@ -134,6 +135,7 @@ int play(const RunOptions& run, const WindowOptions& w) {
   eng::installDefaultPlatform(world, [&] {
     if (loopRef) loopRef->requestStop();
   });
+  world.addService(std::make_unique<eng::ScreenAwake>(*platform.value()));
   eng::GameLoop loop(*platform.value(), *display->window, world, *display->renderer, clock, ls);
   loopRef = &loop;
   auto loaded = world.scenes().loadNow(run.scene);

@@ -10,6 +10,7 @@
 #include "ads/rateus/InappReviewManager.h"
 #include "controller/AdControllerInternal.h"
 #include "engine/platform/AlertDialog.h"
+#include "engine/platform/ScreenAwake.h"
 #include "engine/storage/KeyValueStore.h"
 
 using sdk::mediation::AdFormat;
@@ -139,6 +140,15 @@ void AdController::OnApplicationPause(bool paused) {
   ShowAppLovinAppOpen("AppOpenOnResume");
 }
 
+void AdController::Update() {
+  // Real seconds with the app in front: a device stops the frames in the background, and the
+  // first frame back is clamped, so time away does not count.
+  if (world().applicationPaused()) return;
+  const double dt = world().time().unscaledDeltaTime;
+  if (rewardedOnScreen_ && (rewardedUp_ += dt) >= kFullscreenWatchdogSeconds) endRewarded(true);
+  if (isIntersitialOpened && (interstitialUp_ += dt) >= kFullscreenWatchdogSeconds) endInterstitial(true);
+}
+
 // --- Start-up -----------------------------------------------------------------------------------
 
 void AdController::StartAdController() {
@@ -146,7 +156,7 @@ void AdController::StartAdController() {
   sdk().setExtraParameter("disable_all_logs", eng::Log::filter() <= eng::LogLevel::Info ? "false" : "true");
   eng::Prefs::SetInt(kAppOpenSplashKey, 1);
   showMaxOpenAdOnSplashSecondTime = true;
-  // The engine has no screen-sleep setting; the record keeps the request for the driver.
+  if (auto* awake = world().service<eng::ScreenAwake>()) awake->keepAwake(true);
   recorder().add(ads::RecordKind::State, "screen never sleeps");
   iapInstance = getComponent<InappReviewManager>();
   if (!iapInstance) iapInstance = gameObject().addComponent<InappReviewManager>();
@@ -290,6 +300,7 @@ void AdController::Bind(eng::TypeBuilder<AdController>& t) {
       .method("CreateMrecAtCustomPos", &AdController::CreateMrecAtCustomPos)
       .method("ResetBannerTime", &AdController::ResetBannerTime)
       .method("LoadInterstitial", &AdController::LoadInterstitial, "retry target")
+      .method("resetInterstitialAdisbeingLoaded", &AdController::resetInterstitialAdisbeingLoaded, "the load guard")
       .method("ShowInterstitial", &AdController::ShowInterstitial, "placement")
       .method("ResetInterstitialTime", &AdController::ResetInterstitialTime)
       .method("LoadRewardedAd", &AdController::LoadRewardedAd, "retry target")
@@ -299,5 +310,6 @@ void AdController::Bind(eng::TypeBuilder<AdController>& t) {
       .method("NoAdAvailable", &AdController::NoAdAvailable)
       .method("ShowAppLovinAppOpen", &AdController::ShowAppLovinAppOpen, "placement")
       .method("reloadAppOpen", &AdController::reloadAppOpen, "retry target")
+      .method("resetAppOpenAdisbeingLoaded", &AdController::resetAppOpenAdisbeingLoaded, "the load guard")
       .method("ResetAppOpenTime", &AdController::ResetAppOpenTime);
 }

@@ -75,6 +75,7 @@ void AdController::ShowAppLovinAppOpen(const std::string& placement) {
 
 void AdController::onAppOpenLoaded() {
   isAppOpenAdisbeingLoaded = false;
+  cancelInvoke("resetAppOpenAdisbeingLoaded");
   const eng::SceneInfo* active = world().scenes().activeScene();
   if (showMaxOpenAdOnSplashSecondTime && active && active->buildIndex == 0) {
     ShowAppLovinAppOpen("AppOpenFirstTime");
@@ -85,6 +86,7 @@ void AdController::onAppOpenLoaded() {
 
 void AdController::onAppOpenLoadFailed(const ErrorInfo&) {
   isAppOpenAdisbeingLoaded = false;
+  cancelInvoke("resetAppOpenAdisbeingLoaded");
   eng::Log::info("=============> Load Failed App Open Ads <===============");
   ++appOpenRetryAttempt;
   invoke("reloadAppOpen", retryDelay(appOpenRetryAttempt));
@@ -103,5 +105,8 @@ void AdController::OnAppOpenDismissedEvent(const std::string&, const AdInfo&) {
   appOpenCappingTime = t;
   interstitialCappingTime = t;
   isAppOpenAdisbeingLoaded = true;
+  // Without an answer to this load, IsAppOpenAdReadyToLoad would stay false and every later
+  // close would be ignored.
+  invoke("resetAppOpenAdisbeingLoaded", kLoadGuardSeconds);
   reloadAppOpen();
 }

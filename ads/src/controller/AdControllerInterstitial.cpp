@@ -129,6 +129,7 @@ void AdController::InitializeInterstitialAds() {
 void AdController::LoadInterstitial() {
   if (isIntersitialOpened || !IsInterstitialReadyToLoad()) return;
   isInterstitialAdisbeingLoaded = true;
+  invoke("resetInterstitialAdisbeingLoaded", kLoadGuardSeconds);
   sdk().loadAd(AdFormat::Interstitial, AdsIds::InterstitialAdUnitId());
 }
 
@@ -161,12 +162,14 @@ eng::Routine AdController::InterstitialAfterPanel(std::string placement) {
   UpdateGameSound(false);
   AdConstants::resumeFromAds = true;
   isIntersitialOpened = true;
+  interstitialUp_ = 0;
   sdk().showAd(AdFormat::Interstitial, AdsIds::InterstitialAdUnitId(), placement);
 }
 
 void AdController::onInterstitialLoaded() {
   eng::Log::info("-------- Interstitial loaded --------");
   isInterstitialAdisbeingLoaded = false;
+  cancelInvoke("resetInterstitialAdisbeingLoaded");
   interstitialRetryAttempt = 0;
 }
 
@@ -175,6 +178,7 @@ void AdController::onInterstitialLoadFailed(const ErrorInfo& error) {
   eng::Log::info(std::string("-------- Interstitial failed to load with error code: ") + toString(error.code) +
                  " --------");
   isInterstitialAdisbeingLoaded = false;
+  cancelInvoke("resetInterstitialAdisbeingLoaded");
   invoke("LoadInterstitial", retryDelay(interstitialRetryAttempt));
 }
 
@@ -195,6 +199,14 @@ void AdController::onInterstitialHidden() {
   if (!isIntersitialOpened) {
     recorder().add(ads::RecordKind::Decision, "interstitial hidden ignored: none on screen");
     return;
+  }
+  endInterstitial(false);
+}
+
+void AdController::endInterstitial(bool lost) {
+  if (lost) {
+    eng::Log::warning("-------- Interstitial never reported its close; counted as closed --------");
+    recorder().add(ads::RecordKind::Decision, "interstitial watchdog: counted as closed");
   }
   AdConstants::resumeFromAds = false;
   AdConstants::IsAdWasShowing = true;

@@ -6,12 +6,6 @@
 using sdk::mediation::AdCallbacks;
 using sdk::mediation::AdFormat;
 
-namespace {
-
-constexpr float kRewardedLoadGuardSeconds = 60;  // game seconds before an unanswered load is given up
-
-}  // namespace
-
 bool AdController::IsRewardedAdReadyToLoad() const {
   return !AdsIds::RewardedAdUnitId().empty() && AdConstants::showRewardedAd && !isRewardedAdisbeingLoaded &&
          isSdkInitialized;
@@ -57,7 +51,7 @@ void AdController::InitializeRewardedAds() {
 void AdController::LoadRewardedAd() {
   if (!IsRewardedAdReadyToLoad()) return;
   isRewardedAdisbeingLoaded = true;
-  invoke("resetRewardedAdisbeingLoaded", kRewardedLoadGuardSeconds);
+  invoke("resetRewardedAdisbeingLoaded", kLoadGuardSeconds);
   sdk().loadAd(AdFormat::Rewarded, AdsIds::RewardedAdUnitId());
 }
 
@@ -76,6 +70,7 @@ void AdController::ShowRewardedAd(Action rewardAction, const std::string& adPlac
     UpdateGameSound(false);
     AdConstants::resumeFromAds = true;
     rewardedOnScreen_ = true;
+    rewardedUp_ = 0;
     sdk().showAd(AdFormat::Rewarded, AdsIds::RewardedAdUnitId(), adPlacement);
     return;
   }
@@ -159,6 +154,14 @@ void AdController::onRewardedHidden() {
   if (!rewardedOnScreen_) {
     recorder().add(ads::RecordKind::Decision, "rewarded hidden ignored: none on screen");
     return;
+  }
+  endRewarded(false);
+}
+
+void AdController::endRewarded(bool lost) {
+  if (lost) {
+    eng::Log::warning("-------- Rewarded ad never reported its close; counted as closed --------");
+    recorder().add(ads::RecordKind::Decision, "rewarded watchdog: counted as closed");
   }
   rewardedOnScreen_ = false;
   AdConstants::resumeFromAds = false;

@@ -69,6 +69,15 @@ class SdlPlatform final : public Platform {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
   }
 
+  // SDL's screen-saver switch: the desktop's screen saver and blanking on a desktop, the
+  // keep-screen-on window flag on a phone.
+  void keepScreenAwake(bool on) override {
+    if (on)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+
  private:
   // Window coordinates (top-left origin, points) to screen pixels (lower-left origin).
   Vector2 toScreen(float x, float y) const {

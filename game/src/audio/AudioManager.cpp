@@ -64,9 +64,9 @@ void AudioManager::BackGrounds_Music(bool _status, int _index) {
 
 void AudioManager::BackGrounds_Music(int _index) {
   if (!musicReady()) return;
-  if (Data::GetData_Int(Data::FileMusic) != 1) return;
+  // The track goes on either way, so turning the music on later plays the one asked for.
   putTrack(_index);
-  bgMusic->play();
+  if (Data::GetData_Int(Data::FileMusic) == 1) bgMusic->play();
 }
 
 void AudioManager::Play_AudioButton(ClickType _clickType) {

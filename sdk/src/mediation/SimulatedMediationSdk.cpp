@@ -23,7 +23,25 @@ constexpr std::pair<CallbackKind, const char*> kKinds[] = {
     {CallbackKind::RewardReceived, "reward"},  {CallbackKind::RevenuePaid, "revenue"},
 };
 
+constexpr std::pair<CallbackTwist, const char*> kTwists[] = {
+    {CallbackTwist::Lose, "lose"}, {CallbackTwist::Twice, "twice"}, {CallbackTwist::Late, "late"}};
+
 }  // namespace
+
+const char* toString(CallbackTwist twist) {
+  for (auto& [t, name] : kTwists)
+    if (t == twist) return name;
+  return "?";
+}
+
+bool parseCallbackTwist(std::string_view text, CallbackTwist& out) {
+  for (auto& [t, name] : kTwists)
+    if (text == name) {
+      out = t;
+      return true;
+    }
+  return false;
+}
 
 const char* toString(CallbackKind kind) {
   for (auto& [k, name] : kKinds)
@@ -124,8 +142,34 @@ void SimulatedMediationSdk::schedule(double delay, std::function<void()> fire) {
   scheduleRaw(now() + delay + late, std::move(fire));
 }
 
+void SimulatedMediationSdk::twistNext(AdFormat format, CallbackKind kind, CallbackTwist twist, double seconds) {
+  twists_[{static_cast<int>(format), static_cast<int>(kind)}].push_back({twist, std::max(0.0, seconds)});
+}
+
+std::size_t SimulatedMediationSdk::pendingTwists() const {
+  std::size_t n = 0;
+  for (auto& [k, q] : twists_) n += q.size();
+  return n;
+}
+
 void SimulatedMediationSdk::callback(double delay, AdFormat format, CallbackKind kind, const std::string& unitId,
                                      ErrorInfo error, AdInfo info, Reward reward, std::uint64_t show) {
+  int copies = 1;
+  double gap = 0;
+  if (auto it = twists_.find({static_cast<int>(format), static_cast<int>(kind)}); it != twists_.end() && !it->second.empty()) {
+    const Twist t = it->second.front();
+    it->second.pop_front();
+    switch (t.what) {
+      case CallbackTwist::Lose: return;
+      case CallbackTwist::Twice: copies = 2; gap = t.seconds; break;
+      case CallbackTwist::Late: delay += t.seconds; break;
+    }
+  }
+  for (int copy = 0; copy < copies; ++copy) deliver(delay + copy * gap, format, kind, unitId, error, info, reward, show);
+}
+
+void SimulatedMediationSdk::deliver(double delay, AdFormat format, CallbackKind kind, const std::string& unitId,
+                                    ErrorInfo error, AdInfo info, Reward reward, std::uint64_t show) {
   // The subscribers are read when the callback falls due; the calls go into the frame's batch.
   schedule(delay, [this, format, kind, unitId, error, info, reward, show] {
     if (show != 0 && closedEarly_.count(show) != 0) return;

@@ -2,9 +2,13 @@
 // mixed with stray callbacks and random requests. Whatever arrives: no crash; a reward only
 // for a rewarded ad whose reward was reported before it closed, and exactly one for each; and
 // whenever no full-screen ad is on its way or on screen, the time scale is 1 and the game
-// sound is on.
+// sound is on. Afterwards, with the faults gone, the game recovers: once the watchdog and load
+// guard times have passed, each format's next request shows an ad or takes its "not ready"
+// path, and the one after that shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "support/AdsHarness.h"
@@ -15,8 +19,8 @@ namespace {
 using AT = AdController::AdType;
 using sdk::mediation::CallbackKind;
 
-// Replays the record: the rewarded ads the controller showed, and which of them closed
-// after their reward came. Returns how many rewards are due; `lastCloseEarned` says whether
+// Replays the record: the rewarded ads the controller showed, and which of them closed (or
+// were counted as closed by the watchdog) after their reward came. Returns how many rewards are due; `lastCloseEarned` says whether
 // the most recent close of a shown ad was an earned one.
 int rewardsDue(const ads::AdRecorder& rec, bool* lastCloseEarned = nullptr) {
   bool open = false, earned = false;
@@ -27,7 +31,9 @@ int rewardsDue(const ads::AdRecorder& rec, bool* lastCloseEarned = nullptr) {
       earned = false;
     } else if (r.kind == RK::Callback && r.text == "rewarded reward" && open) {
       earned = true;
-    } else if (r.kind == RK::Callback && r.text == "rewarded hidden" && open) {
+    } else if (((r.kind == RK::Callback && r.text == "rewarded hidden") ||
+                (r.kind == RK::Decision && r.text.starts_with("rewarded watchdog"))) &&
+               open) {
       open = false;
       due += earned ? 1 : 0;
       if (lastCloseEarned) *lastCloseEarned = earned;
@@ -113,6 +119,53 @@ void runSeed(std::uint64_t seed) {
   }
   EXPECT_EQ(granted, rewardsDue(h.rec()));
   EXPECT_GT(h.rec().count(RK::Decision, "rewarded shown", true), 0) << "the run showed no rewarded ad at all";
+
+  // Recovery.
+  h.sim->settings().faults = {seed, 0, 0, 0};
+  for (auto& f : h.sim->settings().formats) {
+    f.fill = true;
+    f.failNextLoads = 0;
+    f.viewer = ViewerAction::WatchToEnd;
+  }
+  h.run(AdController::kFullscreenWatchdogSeconds + AdController::kLoadGuardSeconds + 70);
+  ASSERT_FALSE(h.sim->fullscreenOnScreen());
+  // The decision the controller took on the most recent request.
+  auto lastDecision = [&] {
+    const auto& all = h.rec().records();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (it->kind == RK::Decision) return it->text;
+    return std::string();
+  };
+  // Up to `tries` requests, 5 s apart: all but the last may take the "not ready" path.
+  auto tryShow = [&](const char* what, int tries, const std::function<void()>& request, std::vector<std::string> shows,
+                     std::vector<std::string> notReady) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+      request();
+      const std::string d = lastDecision();
+      auto starts = [&](const std::vector<std::string>& any) {
+        return std::any_of(any.begin(), any.end(), [&](const std::string& p) { return d.starts_with(p); });
+      };
+      if (starts(shows)) return;
+      EXPECT_TRUE(attempt + 1 < tries && starts(notReady)) << what << " attempt " << attempt << ": " << d;
+      h.run(5);
+    }
+  };
+  const int before = granted;
+  tryShow("rewarded", 2, [&] { c->ShowAd(AT::REWARDED, "Get_Hints_Rwd", reward); }, {"rewarded shown"},
+           {"rewarded not ready"});
+  h.run(5);
+  EXPECT_EQ(granted, before + 1) << "the recovered rewarded ad grants its reward";
+  h.run(QuarnRemoteConfig::adDelayTime_sdk);
+  tryShow("interstitial", 2, [&] { c->ShowAd(AT::INTERSTITIAL, "Inter_Pause"); }, {"interstitial panel"},
+           {"interstitial not ready"});
+  h.run(10 + QuarnRemoteConfig::adDelayTime_sdk);
+  // A resume right after a full-screen ad is swallowed once by design, and a resume without a
+  // loaded ad starts the load.
+  tryShow("app-open", 3, [&] {
+    h.world.setApplicationPaused(true);
+    h.world.setApplicationPaused(false);
+  }, {"app_open shown"}, {"app_open not ready", "app_open swallowed"});
+  EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 
 TEST(AdControllerFaults, RandomCallbackOrdersDuplicatesDelaysAndLossesKeepTheInvariants) {

@@ -184,5 +184,40 @@ TEST_F(AdsTest, WaitingPeriodAndDeviceSwitchGateAvailability) {
   EXPECT_FALSE(c->IsInterstitialReadyToLoad());
 }
 
+// A lost close: the watchdog ends the interstitial, gives the sound back and loads the next.
+TEST_F(AdsTest, ALostInterstitialCloseCountsAsClosedAfterTheWatchdogTime) {
+  std::vector<bool> sound;
+  AdController::updateGameSoundMethod.addListener([&](bool on) { sound.push_back(on); });
+  AdController* c = h.ready();
+  h.sim->twistNext(AdFormat::Interstitial, sdk::mediation::CallbackKind::Hidden, sdk::mediation::CallbackTwist::Lose);
+  watchInterstitial(h, *c);
+  EXPECT_TRUE(c->isIntersitialOpened);
+  h.run(AdController::kFullscreenWatchdogSeconds - 5);
+  EXPECT_FALSE(c->isIntersitialOpened);
+  EXPECT_EQ(h.decisions("interstitial watchdog: counted as closed"), 1);
+  EXPECT_EQ(sound, (std::vector<bool>{false, true}));
+  EXPECT_EQ(h.calls("loadAd interstitial"), 2);
+  h.run(QuarnRemoteConfig::adDelayTime_sdk);
+  c->ShowAd(AT::INTERSTITIAL, "Inter_Pause");
+  EXPECT_TRUE(c->isInterstitialPanelRunning());
+}
+
+// A load whose answer is lost frees its loading flag after the guard time, so loads resume.
+TEST_F(AdsTest, AnUnansweredInterstitialLoadIsGivenUpAfterTheGuardTime) {
+  h.sim->behaviour(AdFormat::Interstitial).failNextLoads = 1;
+  h.sim->twistNext(AdFormat::Interstitial, sdk::mediation::CallbackKind::LoadFailed, sdk::mediation::CallbackTwist::Lose);
+  AdController* c = h.ready();
+  EXPECT_TRUE(c->isInterstitialAdisbeingLoaded);
+  h.run(AdController::kLoadGuardSeconds - 3.5);
+  EXPECT_TRUE(c->isInterstitialAdisbeingLoaded);
+  h.run(1);
+  EXPECT_FALSE(c->isInterstitialAdisbeingLoaded);
+  c->ShowAd(AT::INTERSTITIAL, "Inter_Pause");
+  EXPECT_EQ(h.decisions("interstitial not ready"), 1);
+  h.run(1.5);
+  c->ShowAd(AT::INTERSTITIAL, "Inter_Pause");
+  EXPECT_TRUE(c->isInterstitialPanelRunning());
+}
+
 }  // namespace
 }  // namespace adstest

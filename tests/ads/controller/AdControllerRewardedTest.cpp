@@ -1,5 +1,6 @@
 // The rewarded ad: the reward only when the ad is closed after it was earned, early closes,
-// display failures, removed ads, the 60-second load guard, and callbacks from another thread.
+// display failures, removed ads, the 60-second load guard, the watchdog for a close that never
+// comes, and callbacks from another thread.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -195,6 +196,48 @@ TEST_F(AdsTest, RewardedRetriesGrowAndResetOnALoad) {
   h.run(8);
   EXPECT_EQ(c->rewardedRetryAttempt, 0);
   EXPECT_TRUE(c->IsRewardedAdAvailable());
+}
+
+// The SDK loses the close: requests are refused while the ad may still be up, and after the
+// watchdog time it counts as closed, decided as a close would decide it, and the next request
+// is served again. A close that turns up after that decides nothing more.
+TEST_F(AdsTest, ALostCloseCountsAsAClosedAdAfterTheWatchdogTime) {
+  using sdk::mediation::CallbackKind;
+  using sdk::mediation::CallbackTwist;
+  for (bool earned : {true, false}) {
+    SCOPED_TRACE(earned ? "reward reported" : "reward lost too");
+    AdsHarness t;
+    RewardProbe p;
+    AdController* c = t.ready();
+    t.sim->twistNext(AdFormat::Rewarded, CallbackKind::Hidden, CallbackTwist::Lose);
+    if (!earned) t.sim->twistNext(AdFormat::Rewarded, CallbackKind::RewardReceived, CallbackTwist::Lose);
+    c->ShowAd(AT::REWARDED, "Get_Hints_Rwd", p.action());
+    t.run(20);
+    EXPECT_FALSE(t.sim->fullscreenOnScreen());
+    EXPECT_TRUE(c->isRewardedAdOnScreen());
+    c->ShowAd(AT::REWARDED, "Get_Hints_Rwd", p.action());
+    EXPECT_EQ(t.decisions("rewarded refused: one on screen"), 1);
+
+    t.world.setApplicationPaused(true);  // time in the background does not count
+    t.run(60);
+    t.world.setApplicationPaused(false);
+    EXPECT_TRUE(c->isRewardedAdOnScreen());
+    t.run(AdController::kFullscreenWatchdogSeconds - 20 + 0.1);
+    EXPECT_FALSE(c->isRewardedAdOnScreen());
+    EXPECT_EQ(t.decisions("rewarded watchdog: counted as closed"), 1);
+    EXPECT_EQ(t.log.count(eng::LogLevel::Warning, "-------- Rewarded ad never reported its close; counted as closed --------"), 1);
+    EXPECT_EQ(p.granted, earned ? 1 : 0);
+    EXPECT_EQ(p.cancelled, earned ? 0 : 1);
+    EXPECT_EQ(p.sound, (std::vector<bool>{false, true}));
+
+    t.sim->emit(AdFormat::Rewarded, CallbackKind::Hidden, AdsIds::RewardedAdUnitId());
+    t.run(3);
+    EXPECT_EQ(p.granted, earned ? 1 : 0) << "the late close grants nothing more";
+    c->ShowAd(AT::REWARDED, "Get_Hints_Rwd", p.action());
+    EXPECT_TRUE(c->isRewardedAdOnScreen()) << "the next request is served";
+    t.run(15.2);
+    EXPECT_EQ(p.granted, earned ? 2 : 1);
+  }
 }
 
 TEST_F(AdsTest, CallbacksFromAWorkerThreadAreHandledOnTheMainThread) {

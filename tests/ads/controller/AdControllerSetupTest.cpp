@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/rateus/InappReviewManager.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/platform/ScreenAwake.h"
 #include "support/AdsHarness.h"
 
 namespace adstest {
@@ -70,12 +72,15 @@ TEST_F(AdsTest, DisableAllLogsFollowsTheFilterInForceAtStart) {
 TEST_F(AdsTest, StartUpRunsTheSequenceInItsOrder) {
   int additions = 0;
   AdController::maxSdkInitializationAddition.addListener([&] { ++additions; });
+  eng::NullPlatform platform;
+  h.world.addService(std::make_unique<eng::ScreenAwake>(platform));
   AdController* c = h.create();
   eng::Log::setFilter(eng::LogLevel::Info);
   EXPECT_FALSE(c->IsInterstitialReadyToLoad()) << "nothing before the SDK reports";
   c->StartAdController();
   EXPECT_EQ(eng::Prefs::GetInt("AppOpenSplash"), 1);
   EXPECT_TRUE(c->showMaxOpenAdOnSplashSecondTime);
+  EXPECT_TRUE(platform.screenKeptAwake()) << "the screen never dims or sleeps";
   ASSERT_TRUE(c->iapInstance);
   EXPECT_EQ(c->iapInstance.get(), c->getComponent<InappReviewManager>());
   h.run(2);

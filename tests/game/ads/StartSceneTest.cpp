@@ -6,6 +6,7 @@
 #include "ads/AdsRig.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "support/GameplayFixture.h"
 
@@ -62,6 +63,39 @@ TEST_F(StartScene, StartsTheAdStackAndHandsOverToGamePlayWithTheStackKept) {
   EXPECT_TRUE(adOnScreen()) << "the kept stack serves the game";
   seconds(rig.sdk().behaviour(sdk::mediation::AdFormat::Rewarded).adDuration);
   EXPECT_EQ(rewards, 1);
+}
+
+// A run that loses three callbacks in ten: the hint offer played three times may lose a
+// rewarded ad's close, and the offer still works once the watchdog time has passed.
+TEST_F(StartScene, TheHintOfferWorksAgainAfterLostCallbacks) {
+  rig.sdk().settings().faults = {3, 0.3, 0, 0};
+  load("Start");
+  seconds(14);
+  ASSERT_EQ(active(), "GamePlay");
+  auto press = [&](const char* path) {
+    auto* b = comp<eng::ui::Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->gameObject().activeInHierarchy()) << path << " is not on screen";
+    b->onClick.invoke();
+  };
+  auto offer = [&] {
+    press("HUD/General/HintBtn");
+    seconds(1.2);
+    press("HUD/RandomTask/Panel/Done");
+  };
+  for (int i = 0; i < 3; ++i) {
+    offer();
+    seconds(17);
+    if (rig.sdk().fullscreenOnScreen()) seconds(20);
+    if (!Gameplay::active("HUD/General/HintBtn")) seconds(5.5);  // a hint that did show
+  }
+  rig.sdk().settings().faults = {3, 0, 0, 0};
+  seconds(AdController::kFullscreenWatchdogSeconds);
+  offer();
+  step(2);
+  ASSERT_TRUE(rig.sdk().fullscreenOnScreen()) << "the offer shows its rewarded ad again";
+  seconds(15.5);
+  EXPECT_TRUE(Gameplay::active("HUD/ObjectiveBar")) << "and the hint it pays for";
 }
 
 }  // namespace

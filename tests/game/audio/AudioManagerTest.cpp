@@ -43,8 +43,8 @@ TEST_F(Audio, MusicSwitchesAndTrackChanges) {
   EXPECT_FALSE(am->bgMusic->isPlaying());
   Data::SetData_Int(Data::FileMusic, 0);
   am->BackGrounds_Music(0);
-  EXPECT_EQ(am->bgMusic->clip().name(), "music2") << "music off: the source is left as it was";
-  EXPECT_FALSE(am->bgMusic->isPlaying());
+  EXPECT_EQ(am->bgMusic->clip().name(), "music1") << "music off: the track is still put on";
+  EXPECT_FALSE(am->bgMusic->isPlaying()) << "and the source is left stopped";
 }
 
 TEST_F(Audio, MissingPiecesReportWithTheirOwnText) {

@@ -277,6 +277,34 @@ TEST_F(SimFixture, TheSameFaultSeedGivesTheSameCallbacks) {
   EXPECT_NE(hidden, 0);
 }
 
+// One twist per callback, oldest first, only for the kind and format it names.
+TEST_F(SimFixture, TwistsLoseDoubleOrDelayTheNextCallbackOfTheirKind) {
+  init();
+  sim->twistNext(AdFormat::Interstitial, CallbackKind::Loaded, CallbackTwist::Lose);
+  sim->twistNext(AdFormat::Interstitial, CallbackKind::Loaded, CallbackTwist::Twice, 1);
+  sim->twistNext(AdFormat::Interstitial, CallbackKind::Loaded, CallbackTwist::Late, 3);
+  sim->twistNext(AdFormat::Rewarded, CallbackKind::Hidden, CallbackTwist::Lose);
+  auto loads = [&](double wait) {
+    heard.clear();
+    sim->emit(AdFormat::Interstitial, CallbackKind::Loaded, kUnit);
+    run(wait);
+    return heard.size();
+  };
+  EXPECT_EQ(loads(0.5), 0u) << "lost";
+  EXPECT_EQ(loads(0.5), 1u) << "the copy comes a second later";
+  run(0.6);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(loads(2.5), 0u) << "late";
+  run(0.6);
+  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_EQ(loads(0.1), 1u) << "the twists are used up";
+  EXPECT_EQ(sim->pendingTwists(), 1u) << "the rewarded close's twist waits for its kind";
+  CallbackTwist t;
+  EXPECT_TRUE(parseCallbackTwist("twice", t));
+  EXPECT_EQ(t, CallbackTwist::Twice);
+  EXPECT_FALSE(parseCallbackTwist("Twice", t));
+}
+
 TEST_F(SimFixture, CallbacksComeFromAWorkerThreadWhenAsked) {
   sim->settings().deliverOnWorkerThread = true;
   std::thread::id from;

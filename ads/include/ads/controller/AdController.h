@@ -9,7 +9,12 @@
 // banner); banner and MREC; interstitial, rewarded and app-open.
 //
 // Times are wall-clock seconds since the epoch from the WallClock of AdControllerSettings;
-// retries and the rewarded load guard are delayed calls in game time. SDK callbacks are
+// retries and the load guards are delayed calls in game time.
+//
+// A lost SDK callback never leaves a format stuck: a full-screen ad that has not reported its
+// end after kFullscreenWatchdogSeconds on screen (real seconds with the app in front) counts
+// as closed, with its earned reward granted once; a load that never answers is given up
+// after kLoadGuardSeconds of game time, for every full-screen format. SDK callbacks are
 // handed to the main thread (MainThreadQueue) before the controller acts on them. Every
 // request, SDK call and callback is written to the world's ads::AdRecorder.
 #pragma once
@@ -66,6 +71,13 @@ class AdController : public eng::Component {
   using Action = std::function<void()>;
 
   static constexpr const char* kTestMark = "(** Test ADs **)";
+  // Real seconds on screen (counted while the app is in front) after which a full-screen ad
+  // that never reported its close or display failure counts as closed. Longer than any ad
+  // the networks serve (30 s and an end card), short enough that a lost close costs the
+  // player one minute of offers at most.
+  static constexpr double kFullscreenWatchdogSeconds = 60;
+  // Game seconds after which an unanswered full-screen load frees its loading flag.
+  static constexpr float kLoadGuardSeconds = 60;
   // A time never written: capping tests against it always pass.
   static constexpr double kNever = std::numeric_limits<double>::lowest();
 
@@ -145,6 +157,8 @@ class AdController : public eng::Component {
   void Awake() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  // Runs the full-screen watchdogs.
+  void Update() override;
   // Re-applies the Test mark to the object's name after adStatus changed.
   void OnValidate();
   void StartAdController();
@@ -189,6 +203,7 @@ class AdController : public eng::Component {
   bool IsInterTimeComplete() const;
   void ResetInterstitialTime() { currentTime_Interstitial = now(); }
   void LoadInterstitial();
+  void resetInterstitialAdisbeingLoaded() { isInterstitialAdisbeingLoaded = false; }
   void ShowInterstitial(const std::string& placement);
   void ShowRewardedAd(Action rewardAction, const std::string& adPlacement);
   bool IsRewardedAdAvailable() const;
@@ -203,6 +218,7 @@ class AdController : public eng::Component {
   bool IsAppOpenAdReadyToLoad() const;
   void ResetAppOpenTime() { currentTime_AppOpenAd = now(); }
   void reloadAppOpen();
+  void resetAppOpenAdisbeingLoaded() { isAppOpenAdisbeingLoaded = false; }
   void OnAppOpenDismissedEvent(const std::string& unitId, const sdk::mediation::AdInfo& info);
 
   // --- Queries --------------------------------------------------------------------------------
@@ -210,6 +226,9 @@ class AdController : public eng::Component {
   double now() const;
   // A rewarded ad was shown and has not closed or failed yet.
   bool isRewardedAdOnScreen() const { return rewardedOnScreen_; }
+  // Real seconds (app in front) the rewarded / interstitial ad now on screen has been up.
+  double rewardedOnScreenFor() const { return rewardedUp_; }
+  double interstitialOnScreenFor() const { return interstitialUp_; }
   // The 2-second panel before an interstitial is up.
   bool isInterstitialPanelRunning() const { return panelRunning_; }
   // Seconds before the n-th consecutive retry: 2^min(6, n).
@@ -265,6 +284,10 @@ class AdController : public eng::Component {
   void onRewardedDisplayed();
   void onRewardedReward();
   void onRewardedHidden();
+  // The close of the rewarded ad on screen, reported by the SDK or, with `lost`, assumed by
+  // the watchdog.
+  void endRewarded(bool lost);
+  void endInterstitial(bool lost);
   void onAppOpenLoaded();
   void onAppOpenLoadFailed(const ErrorInfo& error);
   void onAppOpenDisplayFailed(const ErrorInfo& error);
@@ -275,4 +298,6 @@ class AdController : public eng::Component {
   bool initializedOnce_ = false;
   bool rewardedOnScreen_ = false;
   bool panelRunning_ = false;
+  double rewardedUp_ = 0;      // real seconds on screen, app in front
+  double interstitialUp_ = 0;
 };

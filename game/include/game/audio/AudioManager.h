@@ -32,8 +32,8 @@ class AudioManager : public eng::Component {
   // A random track from bgs; plays it (true) or stops the source (false).
   void BackGrounds_Music(bool _status);
   void BackGrounds_Music(bool _status, int _index);
-  // The track at _index, played only when music is switched on; otherwise the source is
-  // left as it was.
+  // Puts the track at _index on the music source and plays it only when music is switched
+  // on; otherwise the source holds the track but is neither played nor stopped.
   void BackGrounds_Music(int _index);
   // Stops whatever the effects source plays, then plays the click once if sound is on.
   void Play_AudioButton(ClickType _clickType);

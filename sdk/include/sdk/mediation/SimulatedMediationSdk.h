@@ -5,10 +5,12 @@
 // faults and is delivered from afterUpdate, on the main thread or on a worker thread.
 //
 // Run-time control for tests and the driver: settings() and apply() change the behaviour,
-// emit() throws any callback at the subscribers, viewerClosesEarly() lets a person at the
-// screen close the ad on screen; the queries below say what the SDK was asked.
+// emit() throws any callback at the subscribers, twistNext() loses, doubles or delays the
+// next callback of one kind, viewerClosesEarly() lets a person at the screen close the ad on
+// screen; the queries below say what the SDK was asked.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
@@ -26,6 +28,13 @@ enum class CallbackKind { Loaded, LoadFailed, DisplayFailed, Displayed, Clicked,
 // "loaded", "load_failed", "display_failed", "displayed", "clicked", "hidden", "reward", "revenue".
 const char* toString(CallbackKind kind);
 bool parseCallbackKind(std::string_view text, CallbackKind& out);
+
+// What becomes of one callback on its way (twistNext): it never comes, it comes twice, or it
+// comes late.
+enum class CallbackTwist { Lose, Twice, Late };
+// "lose", "twice", "late".
+const char* toString(CallbackTwist twist);
+bool parseCallbackTwist(std::string_view text, CallbackTwist& out);
 
 // What the SDK knows about one view.
 struct ViewState {
@@ -94,6 +103,12 @@ class SimulatedMediationSdk final : public MediationSdk {
   // its reward and then the close, any other format only the close. What its settings still
   // had scheduled for that show never comes. False with none on screen.
   bool viewerWatchesToEnd();
+  // The next callback of `kind` for `format` that the SDK sends (its own or emitted) is lost,
+  // sent twice (the copy `seconds` after the first) or sent `seconds` late. Twists queue up
+  // per kind and are used oldest first, one per callback.
+  void twistNext(AdFormat format, CallbackKind kind, CallbackTwist twist, double seconds = 0);
+  // Twists not used yet.
+  std::size_t pendingTwists() const;
 
   // --- What the SDK was asked -------------------------------------------------------------
   bool hasUserConsent() const { return consent_; }
@@ -145,6 +160,8 @@ class SimulatedMediationSdk final : public MediationSdk {
   // `show` ties it to a full-screen show: it is dropped if the viewer closed that show early.
   void callback(double delay, AdFormat format, CallbackKind kind, const std::string& unitId, ErrorInfo error,
                 AdInfo info, Reward reward = {}, std::uint64_t show = 0);
+  void deliver(double delay, AdFormat format, CallbackKind kind, const std::string& unitId, ErrorInfo error,
+               AdInfo info, Reward reward, std::uint64_t show);
   void startLoad(AdFormat format, const std::string& unitId, double delay);
   void finishLoad(AdFormat format, const std::string& unitId);
   ViewState& viewState(AdFormat format, const std::string& unitId) { return views_[key(format, unitId)]; }
@@ -171,6 +188,11 @@ class SimulatedMediationSdk final : public MediationSdk {
   std::vector<Pending> pending_;
   std::uint64_t nextSeq_ = 1;
   std::vector<std::function<void()>> batch_;  // callbacks due this frame, delivered together
+  struct Twist {
+    CallbackTwist what;
+    double seconds;
+  };
+  std::map<std::pair<int, int>, std::deque<Twist>> twists_;  // (format, kind) -> twists to use
 };
 
 }  // namespace sdk::mediation

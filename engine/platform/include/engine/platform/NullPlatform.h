@@ -1,6 +1,6 @@
 // NullPlatform: no display, no events. Its window has a fixed size and draws nowhere; events
 // a test pushes come out of pollEvents in order; sleep() adds up the time asked for and, given
-// a ManualClock, moves it on by that much instead of waiting.
+// a ManualClock, moves it on by that much instead of waiting; keepScreenAwake() is recorded.
 #pragma once
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
@@ -39,13 +39,17 @@ class NullPlatform final : public Platform {
     if (clock_) clock_->advance(seconds);
   }
 
+  void keepScreenAwake(bool on) override { screenKeptAwake_ = on; }
+
   void push(PlatformEvent e) { queue_.push_back(std::move(e)); }
   double slept() const { return slept_; }
+  bool screenKeptAwake() const { return screenKeptAwake_; }
 
  private:
   ManualClock* clock_;
   std::vector<PlatformEvent> queue_;
   double slept_ = 0;
+  bool screenKeptAwake_ = false;
 };
 
 }  // namespace eng

@@ -21,6 +21,8 @@ class Platform {
   virtual void pollEvents(std::vector<PlatformEvent>& out) = 0;
   // Real seconds to wait (frame-rate cap); the loop passes its waits through here.
   virtual void sleep(double seconds) = 0;
+  // Keeps the screen from dimming or sleeping (on), or hands that back to the system (off).
+  virtual void keepScreenAwake(bool on) = 0;
 };
 
 }  // namespace eng

@@ -17,6 +17,8 @@
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/GenericInteraction.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/menu/Loading.h"
+#include "game/menu/Splash.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/prompt/RandomTask.h"
@@ -64,6 +66,8 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<DustyArea, GenericInteraction>("DustyArea", "a dirty spot the mop fades while aimed at");
   r.add<Mop>("Mop", "the mop item follows the aim point while in the hand");
   r.add<Mop_Trigger, TriggerSystem>("Mop_Trigger", "a zone that hands out the mop for a rewarded ad");
+  r.add<Splash>("Splash", "the first screen: loads the main menu behind a progress bar");
+  r.add<Loading>("Loading", "the menus' timed loading panel");
 }
 
 }  // namespace Tamsel

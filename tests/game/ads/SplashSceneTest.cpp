@@ -1,6 +1,7 @@
-// The start-up scene: it holds the ad stack, starts it, shows the start-up app-open ad on the
-// overlay, and after its delay hands over to GamePlay with the controller, the analytics
-// manager, the facade and the overlay kept and still serving ads.
+// The splash, the first scene of the build: it holds the ad stack, starts it, shows the
+// start-up app-open ad on the overlay, and once its minimum time is up hands over to the main
+// menu, and the menu to GamePlay, with the controller, the analytics manager, the facade and
+// the overlay kept and still serving ads.
 #include <gtest/gtest.h>
 
 #include "ads/AdsRig.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-class StartScene : public test::Gameplay {
+class SplashScene : public test::Gameplay {
  protected:
-  StartScene() { QuarnAdOverlay::instance.reset(); }
-  ~StartScene() override { QuarnAdOverlay::instance.reset(); }
+  SplashScene() { QuarnAdOverlay::instance.reset(); }
+  ~SplashScene() override { QuarnAdOverlay::instance.reset(); }
 
   std::string active() { return world.scenes().activeScene() ? world.scenes().activeScene()->name : ""; }
   bool adOnScreen() {
@@ -26,8 +27,8 @@ class StartScene : public test::Gameplay {
   test::AdsRig rig{world};
 };
 
-TEST_F(StartScene, StartsTheAdStackAndHandsOverToGamePlayWithTheStackKept) {
-  load("Start");
+TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
+  load("Splash");
   ASSERT_EQ(world.scenes().activeScene()->buildIndex, 0) << "the start-up scene comes first in the build";
   AdController* controller = AdController::instance.get();
   QuarnAnalysisManager* analytics = QuarnAnalysisManager::Instance.get();
@@ -36,26 +37,28 @@ TEST_F(StartScene, StartsTheAdStackAndHandsOverToGamePlayWithTheStackKept) {
   ASSERT_TRUE(controller && analytics && facade && overlay);
 
   seconds(2.5);
-  EXPECT_EQ(active(), "Start");
+  EXPECT_EQ(active(), "Splash");
   EXPECT_TRUE(controller->isSdkInitialized);
   EXPECT_TRUE(adOnScreen()) << "the app-open ad of the start-up scene";
   EXPECT_EQ(rig.sdk().fullscreenPlacement(), "AppOpenFirstTime");
 
-  seconds(0.6);
+  seconds(7.6);
+  EXPECT_EQ(active(), "MainMenu") << "after the splash's 10 s";
+  EXPECT_EQ(world.findAny("Splash"), nullptr) << "the splash's own objects are gone";
+  EXPECT_EQ(AdController::instance.get(), controller);
+  seconds(3.1);
   EXPECT_EQ(active(), "GamePlay");
   EXPECT_NE(Tamsel::GameManager::instacne.get(), nullptr) << "the hub is up";
-  EXPECT_EQ(world.findAny("Splash"), nullptr) << "the start-up scene's own objects are gone";
   EXPECT_EQ(AdController::instance.get(), controller);
   EXPECT_EQ(QuarnAnalysisManager::Instance.get(), analytics);
   EXPECT_EQ(AdsFunctions::instance.get(), facade);
   EXPECT_EQ(QuarnAdOverlay::instance.get(), overlay);
-  EXPECT_TRUE(adOnScreen()) << "the ad stays up across the load";
+  EXPECT_FALSE(adOnScreen()) << "the app-open ad ended on the splash";
 
-  seconds(4);
-  EXPECT_FALSE(adOnScreen());
+  seconds(2);
   auto* objective = comp<eng::ui::Text>("HUD/ObjectiveBar/Text");
   ASSERT_NE(objective, nullptr);
-  EXPECT_EQ(objective->displayText(), "Sneak into the kitchen") << "the game ran on under the overlay";
+  EXPECT_EQ(objective->displayText(), "Sneak into the kitchen") << "the game runs";
 
   int rewards = 0;
   AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [&] { ++rewards; });

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# A plain headless run from the start-up scene: the ad stack comes up there, the start-up
-# app-open ad shows, GamePlay follows, and `tiptoe events` lists what the stack reported.
+# A plain headless run from the splash: the ad stack comes up there, the start-up
+# app-open ad shows, the main menu and then GamePlay follow, and `tiptoe events` lists what the stack reported.
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-out=$("$exe" --headless --scene Start --seconds 20 --scene-dir "$root/scenes" --data-dir "$tmp/data" 2>"$tmp/err") ||
+out=$("$exe" --headless --scene Splash --seconds 20 --scene-dir "$root/scenes" --data-dir "$tmp/data" 2>"$tmp/err") ||
   fail "start run exited $?: $(cat "$tmp/err")"
 echo "$out" | grep -q '"scene":"GamePlay"' || fail "did not hand over to GamePlay: $out"
 echo "$out" | grep -q '"objective":"Sneak into the kitchen"' || fail "GamePlay not running: $out"

@@ -70,9 +70,9 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
 
 // A run that loses three callbacks in ten: the hint offer played three times may lose a
 // rewarded ad's close, and the offer still works once the watchdog time has passed.
-TEST_F(StartScene, TheHintOfferWorksAgainAfterLostCallbacks) {
+TEST_F(SplashScene, TheHintOfferWorksAgainAfterLostCallbacks) {
   rig.sdk().settings().faults = {3, 0.3, 0, 0};
-  load("Start");
+  load("Splash");
   seconds(14);
   ASSERT_EQ(active(), "GamePlay");
   auto press = [&](const char* path) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "EventsCommand.h"
+#include "ads/core/EndpointSettings.h"
 #include "HeadlessRunner.h"
 #include "WindowRunner.h"
 
@@ -28,6 +29,8 @@ const char* kUsage =
     "  --seed N         seed for the random source (default 0)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
+    "  --settings FILE  endpoint settings (remote configuration, country, collector; see\n"
+    "                   ads/data/endpoints.json); default $TIPTOE_ENDPOINTS, else that file\n"
     "  --help           this text\n"
     "  --version        the version\n"
     "  events           list the analytics events queued on this device (tiptoe events --help)\n";
@@ -65,6 +68,12 @@ int main(int argc, char** argv) {
     } else if (a == "--version") {
       std::printf("tiptoe %s\n", TIPTOE_VERSION);
       return 0;
+    } else if (a == "--settings") {
+      if (i + 1 >= argc) return usageError("--settings needs a value");
+      if (auto st = ads::EndpointSettings::use(argv[++i]); !st) {
+        std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
+        return 2;
+      }
     } else if (a == "--headless") {
       opt.headless = true;
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||

@@ -11,11 +11,16 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)     # window, input, GL co
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry points (tiptoe_sdl only)
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # font rasterising, PNG read and write
 find_package(tinyobjloader REQUIRED)           # Wavefront OBJ and MTL meshes
+find_package(CURL 7.85 REQUIRED)               # web requests (engine/net)
 if(TIPTOE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
 if(TIPTOE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+endif()
+if(TIPTOE_BUILD_TESTS OR TIPTOE_BUILD_BENCH)
+  # Loopback HTTP and HTTPS servers that the tests and benchmarks talk to.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 
 # Bullet's package config gives plain variables; wrap them in a target.

@@ -1,11 +1,18 @@
 #include "ads/analytics/QuarnAnalysisManager.h"
 
+#include <climits>
+#include <cmath>
+#include <ctime>
 #include <exception>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "ads/constants/AdConstants.h"
+#include "ads/core/EndpointSettings.h"
+#include "ads/remote/JsonHelper.h"
+#include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -58,10 +65,15 @@ void QuarnAnalysisManager::Start() {
     if (auto* controller = m->adController.get()) controller->StartAdController();
     else eng::Log::warning("QuarnAnalysisManager: no ad controller to start");
   });
+  // The remote values are asked for once the suite's start-up has ended, either way.
+  OnFirebaseInitialized.addListener([self] {
+    if (auto* m = self.get()) m->FetchFireBase();
+  });
   OnRemoteConfigInitialized.addListener([self] {
     if (auto* m = self.get()) m->ShowBannerOnIntialization();
   });
   startRoutine(InitFirebase());
+  SetupPluginRemoteData();
 }
 
 void QuarnAnalysisManager::OnDestroy() {
@@ -238,3 +250,186 @@ void QuarnAnalysisManager::OnMessageReceived(const analytics::PushMessage& messa
     for (const auto& [key, value] : message.data) eng::Log::info(key + ": " + value);
   }
 }
+
+// --- Remote configuration ---------------------------------------------------------------------
+
+namespace {
+
+std::string utcText(double epochSeconds) {
+  if (epochSeconds <= 0) return "never";
+  const std::time_t t = static_cast<std::time_t>(epochSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+sdk::analytics::RemoteConfig* remoteConfig() {
+  eng::World* world = eng::World::current();
+  return world ? &sdk::analytics::RemoteConfig::of(*world) : nullptr;
+}
+
+std::optional<sdk::analytics::ConfigValue> activated(const std::string& name) {
+  auto* rc = remoteConfig();
+  auto v = rc ? rc->getValue(name) : std::nullopt;
+  if (!v) eng::Log::info("Remote Config key '" + name + "' not found.");
+  return v;
+}
+
+int truncatedInt(double d) {
+  if (std::isnan(d)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+std::string numberText(double d) {
+  std::string t = nlohmann::json(d).dump();
+  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+  return t;
+}
+
+}  // namespace
+
+template <>
+bool QuarnAnalysisManager::FetchValue<bool>(const std::string& name, const bool& defaultValue) {
+  auto v = activated(name);
+  if (!v) return defaultValue;
+  const bool b = v->asBool();
+  eng::Log::info("Remote Config key '" + name + "' found its value'" + (b ? "True" : "False") + "'.");
+  return b;
+}
+
+template <>
+int QuarnAnalysisManager::FetchValue<int>(const std::string& name, const int& defaultValue) {
+  auto v = activated(name);
+  if (!v) return defaultValue;
+  const double d = v->asDouble();
+  eng::Log::info("Remote Config key '" + name + "' found its value'" + numberText(d) + "'.");
+  return truncatedInt(d);
+}
+
+template <>
+std::string QuarnAnalysisManager::FetchValue<std::string>(const std::string& name, const std::string& defaultValue) {
+  auto v = activated(name);
+  if (!v) return defaultValue;
+  eng::Log::info("Remote Config key '" + name + "' found its value'" + v->asString() + "'.");
+  return v->asString();
+}
+
+template <>
+std::vector<std::string> QuarnAnalysisManager::FetchValue<std::vector<std::string>>(
+    const std::string& name, const std::vector<std::string>& defaultValue) {
+  auto v = activated(name);
+  if (!v) return defaultValue;
+  eng::Log::info("Remote Config key '" + name + "' found its value'" + v->asString() + "'.");
+  auto list = JsonHelper::FromJson<std::string>(v->asString());
+  if (!list) {
+    // A malformed list stays a warning: the keys after it and the listeners still run.
+    eng::Log::warning("Remote Config key '" + name + "' is not a JSON array of strings (" + list.error() +
+                      "); its default stays in force");
+    return defaultValue;
+  }
+  return std::vector<std::string>(list.value().begin(), list.value().end());
+}
+
+void QuarnAnalysisManager::FetchFireBase() {
+  try {
+    auto& rc = sdk::analytics::RemoteConfig::of(world());
+    const auto& endpoints = ads::EndpointSettings::current();
+    rc.setEndpoint({endpoints.remoteConfigUrl, endpoints.remoteConfigTimeoutMs, endpoints.connectTimeoutMs,
+                    endpoints.caFile});
+    eng::Ref<QuarnAnalysisManager> self(this);
+    rc.fetch(0, [self](const sdk::analytics::FetchResult& r) {
+      if (auto* m = self.get()) m->onFetchEnded(r);
+    });
+  } catch (const std::exception& e) {
+    eng::Log::error(e.what());
+  }
+}
+
+void QuarnAnalysisManager::onFetchEnded(const sdk::analytics::FetchResult& result) {
+  using sdk::analytics::FetchFailureReason;
+  using sdk::analytics::LastFetchStatus;
+  try {
+    if (result.cancelled) eng::Log::info("Fetch canceled.");
+    else if (result.faulted) eng::Log::info("Fetch encountered an error.");
+    else eng::Log::info("Fetch completed successfully!");
+    auto& rc = sdk::analytics::RemoteConfig::of(world());
+    const auto& info = rc.info();
+    switch (info.lastFetchStatus) {
+      case LastFetchStatus::Success: {
+        eng::Ref<QuarnAnalysisManager> self(this);
+        rc.activate([self](bool) {
+          if (auto* m = self.get()) m->onActivated();
+        });
+        break;
+      }
+      case LastFetchStatus::Failure:
+        eng::Log::info(AdConstants::Colorize("Firebase Local Json Activated", "Red", true));
+        OnRemoteConfigInitialized.invoke();
+        if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
+          eng::Log::info("Fetch throttled until " + utcText(info.throttledEndTime));
+        else if (info.lastFetchFailureReason == FetchFailureReason::Error)
+          eng::Log::info("Fetch failed for unknown reason");
+        break;
+      case LastFetchStatus::Pending:
+        eng::Log::info("Latest Fetch call still pending.");
+        break;
+    }
+  } catch (const std::exception& e) {
+    eng::Log::error(e.what());
+  }
+}
+
+void QuarnAnalysisManager::onActivated() {
+  const auto& info = sdk::analytics::RemoteConfig::of(world()).info();
+  eng::Log::info("Remote data loaded and ready (last fetch time " + utcText(info.fetchTime) + ").");
+  OnRemoteDataFetched();
+  QuarnRemoteConfig::FetchRemoteVariables();
+  OnRemoteConfigInitialized.invoke();
+}
+
+void QuarnAnalysisManager::OnRemoteDataFetched() {
+  using Type = FirebaseRemoteData::DataType;
+  try {
+    const auto& values = sdk::analytics::RemoteConfig::of(world()).allValues();
+    for (const auto& [key, value] : values) {
+      for (const RemoteRecord& record : std::vector<RemoteRecord>(remote_Data)) {
+        if (!record || record->name.find(key) == std::string::npos) continue;
+        switch (record->type) {
+          case Type::NUMBER: record->DefaultValue_Number = truncatedInt(value.asDouble()); break;
+          case Type::STRING: record->DefaultValue_String = value.asString(); break;
+          case Type::BOOLEAN: record->DefaultValue_Boolean = value.asBool(); break;
+          case Type::JSON: record->DefaultValue_Json = value.asString(); break;
+        }
+        if (record->onFetched) record->onFetched->invoke(*record);
+      }
+    }
+    if (auto* controller = AdController::instance.get()) {
+      AdController::RemoteValues map;
+      for (const auto& [key, value] : values) map[key] = value.asString();
+      controller->OnFirebaseCompleteFetching(map);
+    }
+    eng::Log::info(AdConstants::Colorize("Custom Firebase Fetched", "Green", true));
+  } catch (const std::exception& e) {
+    eng::Log::info(e.what());
+    eng::Log::info(AdConstants::Colorize(std::string("Firebase Local Json Activated Reason:") + e.what(), "Red", true));
+  }
+}
+
+void QuarnAnalysisManager::OnFetchAdsSettings(FirebaseRemoteData& record) {
+  eng::Log::info(
+      AdConstants::Colorize("Android Ads Settings Fetched Sucessfully Data: " + record.DefaultValue_Json, "Green", true));
+  storeDeviceSettingsJson(record.DefaultValue_Json);
+}
+
+void QuarnAnalysisManager::OnFetchLowEndDevicesSettings(FirebaseRemoteData& record) {
+  eng::Log::info(AdConstants::Colorize("Low End Devices Ads Settings Fetched Sucessfully Data: " + record.DefaultValue_Json,
+                                       "Green", true));
+}
+
+void QuarnAnalysisManager::SetupPluginRemoteData() {
+  // The device-settings records come with the device settings on this object.
+}
+
+void QuarnAnalysisManager::storeDeviceSettingsJson(const std::string&) {}

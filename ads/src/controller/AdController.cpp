@@ -95,6 +95,7 @@ void AdController::Awake() {
   clock_ = outside && outside->settings.wallClock ? outside->settings.wallClock : &ads::SystemWallClock::instance();
   const std::string id = outside && !outside->settings.deviceIdentifier.empty() ? outside->settings.deviceIdentifier
                                                                                  : ads::deviceUniqueIdentifier();
+  deviceId_ = id;
   eng::Log::info("ID: " + id);
   eng::Log::setFilter(eng::LogLevel::Warning);
 

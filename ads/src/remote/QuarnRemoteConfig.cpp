@@ -1,5 +1,12 @@
 #include "ads/remote/QuarnRemoteConfig.h"
 
+#include <algorithm>
+
+#include "ads/analytics/QuarnAnalysisManager.h"
+#include "ads/controller/AdController.h"
+#include "ads/core/DeviceIdentifier.h"
+#include "engine/core/Log.h"
+
 using Q = QuarnRemoteConfig;
 
 const std::vector<Q::Entry>& Q::table() {
@@ -46,4 +53,23 @@ void Q::resetToDefaults() {
   deviceIds.clear();
   for (const Entry& e : table())
     if (auto* b = std::get_if<bool*>(&e.field); b && *b != &Use_AppOpen_Ad) **b = false;
+}
+
+void Q::FetchRemoteVariables() {
+  for (const Entry& e : table()) {
+    std::visit([&](auto* field) { *field = QuarnAnalysisManager::FetchValue(e.key, *field); }, e.field);
+  }
+  SetLogStatus();
+}
+
+void Q::SetLogStatus() {
+  const AdController* controller = AdController::instance.get();
+  const std::string id = controller ? controller->deviceIdentifier() : ads::deviceUniqueIdentifier();
+  if (std::find(deviceIds.begin(), deviceIds.end(), id) != deviceIds.end()) {
+    eng::Log::setFilter(eng::LogLevel::Info);
+    eng::Log::info("Id Found Enabling All logs.");
+  } else {
+    eng::Log::info("Id not Found Disable All logs.");
+    eng::Log::setFilter(eng::LogLevel::Warning);
+  }
 }

@@ -5,6 +5,7 @@
 
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/core/AdRecorder.h"
+#include "ads/remote/RemoteQueries.h"
 #include "engine/core/World.h"
 #include "engine/driver/ScriptDriver.h"
 #include "game/ads/AdsFunctions.h"
@@ -130,4 +131,5 @@ void registerAdsQueries() {
   eng::ScriptDriver::addQuery("ads", adsQuery);
   eng::ScriptDriver::addQuery("viewer", viewerQuery);
   eng::ScriptDriver::addQuery("rewarded", rewardedQuery);
+  ads::registerRemoteQueries();
 }

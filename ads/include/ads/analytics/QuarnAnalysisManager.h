@@ -8,9 +8,17 @@
 // A scene object; the first manager stays in Instance (and is the controller's AdLinks::analytics)
 // and later ones destroy their object.
 // Every report is dropped while sendAnalytics is false, that is until the suite is up.
+//
+// Remote configuration: once the suite's start-up has ended, FetchFireBase asks the suite's
+// remote-configuration service for the values (RemoteConfig.h), activates them, copies them
+// into the typed records of remote_Data and the fields of QuarnRemoteConfig, sets the log
+// filter from the remote deviceIds, and raises OnRemoteConfigInitialized. A failed fetch
+// raises it too, with every default in force.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
@@ -18,7 +26,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Log.h"
 #include "sdk/analytics/AnalyticsSuite.h"
+#include "sdk/analytics/RemoteConfig.h"
 #include "sdk/mediation/MediationTypes.h"
 
 class QuarnAnalysisManager : public eng::Component, public IAdAnalytics {
@@ -27,6 +37,21 @@ class QuarnAnalysisManager : public eng::Component, public IAdAnalytics {
   // FIREBASE the revenue reports to the suite, NONE neither (with a log line), the other two
   // neither.
   enum AnalyticsType { UNITY = 0, FIREBASE = 1, FACEBOOK = 2, NONE = 3, FIREBASE_AND_GAMEANALYTICS = 4 };
+
+  // One typed remote record. Its value fields start with the defaults and take each fetched
+  // value whose key the name contains, so they always hold the value in force.
+  struct FirebaseRemoteData {
+    enum DataType { NUMBER = 0, STRING = 1, BOOLEAN = 2, JSON = 3 };
+    using RemoteEvent = eng::Event<FirebaseRemoteData&>;
+    std::string name;
+    DataType type = NUMBER;
+    int DefaultValue_Number = 0;
+    std::string DefaultValue_String;
+    bool DefaultValue_Boolean = false;
+    std::string DefaultValue_Json;
+    std::shared_ptr<RemoteEvent> onFetched;  // raised after the record took a value; may be none
+  };
+  using RemoteRecord = std::shared_ptr<FirebaseRemoteData>;
 
   // The first manager created; a destroyed one reads as none.
   static inline eng::Ref<QuarnAnalysisManager> Instance;
@@ -39,6 +64,9 @@ class QuarnAnalysisManager : public eng::Component, public IAdAnalytics {
   bool sendAnalytics = false;           // true once the suite reported its dependencies available
   eng::Event<> OnFirebaseInitialized;   // raised once per start, when the suite's start-up ended
   eng::Event<> OnRemoteConfigInitialized;  // raised when remote values are in force
+  std::vector<RemoteRecord> remote_Data;   // the records the fetch fills, in match order
+  RemoteRecord remote_adsSettings;         // "Device_Settings", when set up
+  RemoteRecord remote_LowEndDevices;       // "LowEndDevices", when set up
 
   void Awake() override;
   void Start() override;
@@ -74,9 +102,29 @@ class QuarnAnalysisManager : public eng::Component, public IAdAnalytics {
   // The application's version text, the key of the engine's ad-kind report.
   static std::string applicationVersion();
 
+  // --- Remote configuration -----------------------------------------------------------------
+  // Starts a fetch of the remote values with no cache time; an error while starting is logged.
+  void FetchFireBase();
+  // Typed read of one activated value: bool, std::string, int (the number truncated toward
+  // zero) and std::vector<std::string> (a JSON array of strings). A missing key, or one whose
+  // value does not read as the type, gives `defaultValue`; other types are unsupported.
+  template <class T>
+  static T FetchValue(const std::string& name, const T& defaultValue);
+  // Handlers of the two device-settings records.
+  void OnFetchAdsSettings(FirebaseRemoteData& record);
+  void OnFetchLowEndDevicesSettings(FirebaseRemoteData& record);
+  // Adds the "Device_Settings" and "LowEndDevices" records when this object carries device
+  // settings with a settings object (run at start).
+  void SetupPluginRemoteData();
+  // Copies the activated values into the records (substring match on the name).
+  void OnRemoteDataFetched();
+
   static void Bind(eng::TypeBuilder<QuarnAnalysisManager>& t);
 
  private:
+  void onFetchEnded(const sdk::analytics::FetchResult& result);
+  void onActivated();
+  void storeDeviceSettingsJson(const std::string& json);
   eng::Routine InitFirebase();
   void reportAdKind(const std::optional<std::string>& value);
 
@@ -85,3 +133,18 @@ class QuarnAnalysisManager : public eng::Component, public IAdAnalytics {
   int tokenSubscription_ = 0;
   int messageSubscription_ = 0;
 };
+
+template <class T>
+T QuarnAnalysisManager::FetchValue(const std::string&, const T& defaultValue) {
+  eng::Log::info("Unsupported type requested for Remote Config value.");
+  return defaultValue;
+}
+template <>
+bool QuarnAnalysisManager::FetchValue<bool>(const std::string& name, const bool& defaultValue);
+template <>
+int QuarnAnalysisManager::FetchValue<int>(const std::string& name, const int& defaultValue);
+template <>
+std::string QuarnAnalysisManager::FetchValue<std::string>(const std::string& name, const std::string& defaultValue);
+template <>
+std::vector<std::string> QuarnAnalysisManager::FetchValue<std::vector<std::string>>(
+    const std::string& name, const std::vector<std::string>& defaultValue);

@@ -224,6 +224,8 @@ class AdController : public eng::Component {
   // --- Queries --------------------------------------------------------------------------------
   // Wall-clock now, epoch seconds.
   double now() const;
+  // The device's unique identifier as logged at creation.
+  const std::string& deviceIdentifier() const { return deviceId_; }
   // A rewarded ad was shown and has not closed or failed yet.
   bool isRewardedAdOnScreen() const { return rewardedOnScreen_; }
   // Real seconds (app in front) the rewarded / interstitial ad now on screen has been up.
@@ -293,6 +295,7 @@ class AdController : public eng::Component {
   void onAppOpenDisplayFailed(const ErrorInfo& error);
 
   const eng::WallClock* clock_ = nullptr;
+  std::string deviceId_;
   std::unique_ptr<ads::SdkCalls> sdk_;
   std::vector<int> subscriptions_;
   bool initializedOnce_ = false;

@@ -42,6 +42,11 @@ class QuarnRemoteConfig : public eng::Component {
   static const Entry* find(std::string_view key);
   // A bool flag (Use_AppOpen_Ad or an Inter_ flag) by its key; false for any other key.
   static bool flag(std::string_view key);
+  // Reads every key of table() from the activated remote values, in table order (a missing
+  // key keeps the field's value), then sets the log filter (SetLogStatus).
+  static void FetchRemoteVariables();
+  // All log lines when this device's identifier is one of deviceIds, else warnings and errors.
+  static void SetLogStatus();
   // Back to the defaults above: a new run's values (the driver and tests).
   static void resetToDefaults();
 };

@@ -1,0 +1,10 @@
+// The driver's queries of what the package took from the outside (tests/drive/README.md):
+//   "remote"   the remote settings in force, the activated values and the fetch status
+#pragma once
+
+namespace ads {
+
+// Registers the queries with eng::ScriptDriver; safe to call again.
+void registerRemoteQueries();
+
+}  // namespace ads

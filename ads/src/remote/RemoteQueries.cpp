@@ -1,0 +1,46 @@
+#include "ads/remote/RemoteQueries.h"
+
+#include <string>
+#include <vector>
+
+#include "ads/remote/QuarnRemoteConfig.h"
+#include "engine/core/World.h"
+#include "engine/driver/ScriptDriver.h"
+#include "sdk/analytics/RemoteConfig.h"
+
+namespace ads {
+namespace {
+
+using eng::Json;
+namespace analytics = sdk::analytics;
+
+eng::Result<Json> remoteQuery(const Json&) {
+  eng::World* world = eng::World::current();
+  if (!world) return eng::Result<Json>::fail("remote: no world");
+  Json values = Json::object();
+  for (const auto& e : QuarnRemoteConfig::table())
+    std::visit([&](auto* field) { values[e.key] = *field; }, e.field);
+  Json out{{"values", values}};
+  if (auto* rc = world->service<analytics::RemoteConfig>()) {
+    const auto& info = rc->info();
+    Json activated = Json::object();
+    for (const auto& [k, v] : rc->allValues()) activated[k] = v.asString();
+    out["activated"] = activated;
+    out["fetch"] = {{"status", analytics::toString(info.lastFetchStatus)},
+                    {"reason", analytics::toString(info.lastFetchFailureReason)},
+                    {"fetches", info.fetches},
+                    {"fetchTime", info.fetchTime},
+                    {"throttledUntil", info.throttledEndTime},
+                    {"error", info.lastError}};
+  } else {
+    out["activated"] = Json::object();
+    out["fetch"] = {{"status", "none"}, {"fetches", 0}};
+  }
+  return out;
+}
+
+}  // namespace
+
+void registerRemoteQueries() { eng::ScriptDriver::addQuery("remote", remoteQuery); }
+
+}  // namespace ads

@@ -2,6 +2,7 @@
 
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/controller/AdController.h"
+#include "ads/country/CountryChecker.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
@@ -17,6 +18,7 @@ void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<QuarnAnalysisManager>("QuarnAnalysisManager", "consent, the analytics suite's start-up, then the ad controller; analytics events");
   r.add<QuarnRemoteConfig>("QuarnRemoteConfig", "the remote settings (all static)");
   r.add<QuarnAdOverlay>("QuarnAdOverlay", "draws the simulated SDK's ads on screen: full-screen with countdown and close, banner, MREC");
+  r.add<CountryChecker>("CountryChecker", "asks the country endpoint once at creation; sets russiaCountry for an exact \"RU\"");
   r.add<LoadSceneManager>("LoadSceneManager", "loads a scene in single mode after a delay of game time");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/country/CountryChecker.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/World.h"
 #include "engine/driver/ScriptDriver.h"
@@ -39,8 +40,17 @@ eng::Result<Json> remoteQuery(const Json&) {
   return out;
 }
 
+eng::Result<Json> countryQuery(const Json&) {
+  return Json{{"russiaCountry", CountryChecker::russiaCountry},
+              {"state", CountryChecker::lookupState},
+              {"result", CountryChecker::lookupResult}};
+}
+
 }  // namespace
 
-void registerRemoteQueries() { eng::ScriptDriver::addQuery("remote", remoteQuery); }
+void registerRemoteQueries() {
+  eng::ScriptDriver::addQuery("remote", remoteQuery);
+  eng::ScriptDriver::addQuery("country", countryQuery);
+}
 
 }  // namespace ads

@@ -1,5 +1,6 @@
 // The driver's queries of what the package took from the outside (tests/drive/README.md):
 //   "remote"   the remote settings in force, the activated values and the fetch status
+//   "country"  the country flag and what the lookup came to (none, pending, answered, failed)
 #pragma once
 
 namespace ads {

@@ -21,6 +21,27 @@ Vector2 deadZone(Vector2 v, float zone) {
 
 }  // namespace
 
+const char* padButtonName(PadButton b) {
+  switch (b) {
+    case PadButton::A: return "Pad South";
+    case PadButton::B: return "Pad East";
+    case PadButton::X: return "Pad West";
+    case PadButton::Y: return "Pad North";
+    case PadButton::Back: return "Pad Back";
+    case PadButton::Start: return "Pad Start";
+    case PadButton::LeftShoulder: return "Pad Left Shoulder";
+    case PadButton::RightShoulder: return "Pad Right Shoulder";
+    case PadButton::LeftStick: return "Pad Left Stick";
+    case PadButton::RightStick: return "Pad Right Stick";
+    case PadButton::DpadUp: return "Pad Up";
+    case PadButton::DpadDown: return "Pad Down";
+    case PadButton::DpadLeft: return "Pad Left";
+    case PadButton::DpadRight: return "Pad Right";
+    case PadButton::Other: return nullptr;
+  }
+  return nullptr;
+}
+
 InputRouter::InputRouter(World& world, Window* window, InputTuning tuning)
     : world_(world),
       window_(window),
@@ -42,7 +63,14 @@ void InputRouter::release(std::string key) {
 void InputRouter::captureMouse(bool on) {
   if (window_) window_->setMouseCaptured(on);
   captured_ = window_ ? window_->mouseCaptured() : on;
-  if (!captured_) release(kActionKey);
+  if (!captured_) release(kMouseLeft);
+}
+
+bool InputRouter::clickCaptures(Vector2 at) const {
+  if (!tuning_.captureMouseOnClick || state_.pointerWanted()) return false;
+  // The stick and the look pad are for fingers: the mouse looks by capture instead.
+  const ui::UiHit hit = ui_.raycast(at);
+  return !hit.object || (hit.handler && hit.handler->touchOnly());
 }
 
 void InputRouter::handle(const PlatformEvent& e) {
@@ -50,40 +78,33 @@ void InputRouter::handle(const PlatformEvent& e) {
   switch (e.type) {
     case T::KeyDown:
       if (e.repeat) return;
-      if (e.key == "Escape" && captured_) {
-        captureMouse(false);
-        return;
-      }
+      // Escape lets the mouse go and is passed on: in play it also opens the pause panel.
+      if (e.key == "Escape" && captured_) captureMouse(false);
       if (typing()) {
         if (e.key == "Backspace") ui_.backspace();
         else if (e.key == "Return" || e.key == "Escape") ui_.clearFocus();
         return;
       }
       press(e.key);
-      if (e.key == "E") press(kActionKey);
       return;
     case T::KeyUp:
       release(e.key);
-      if (e.key == "E" && !(captured_ && held("Mouse Left"))) release(kActionKey);
       return;
     case T::TextInput:
       ui_.typeText(e.text);
       return;
     case T::MouseDown:
       if (captured_) {
-        if (e.button == MouseButton::Left) {
-          press("Mouse Left");
-          press(kActionKey);
-        }
+        if (e.button == MouseButton::Left) press(kMouseLeft);
         return;
       }
       if (e.button != MouseButton::Left) return;
-      if (ui_.raycast(e.position).object || !tuning_.captureMouseOnClick || state_.pointerWanted()) {
-        ui_.pointerDown(0, e.position);
-        mouseOnUi_ = true;
-      } else {
+      if (clickCaptures(e.position)) {
         ui_.clearFocus();
         captureMouse(true);
+      } else {
+        ui_.pointerDown(0, e.position);
+        mouseOnUi_ = true;
       }
       return;
     case T::MouseMotion:
@@ -98,8 +119,7 @@ void InputRouter::handle(const PlatformEvent& e) {
     case T::MouseUp:
       if (e.button != MouseButton::Left) return;
       if (captured_) {
-        release("Mouse Left");
-        if (!held("E")) release(kActionKey);
+        release(kMouseLeft);
         return;
       }
       if (mouseOnUi_) {
@@ -130,21 +150,18 @@ void InputRouter::handle(const PlatformEvent& e) {
     case T::PadButtonDown:
     case T::PadButtonUp: {
       const bool down = e.type == T::PadButtonDown;
-      const char* key = e.padButton == PadButton::A ? kActionKey
-                        : e.padButton == PadButton::B ? kBackKey
-                        : e.padButton == PadButton::Start ? kPauseKey
-                                                          : nullptr;
-      if (key) down ? press(key) : release(key);
-      if (e.padButton == PadButton::LeftShoulder) padSprint_ = down;
+      if (const char* key = padButtonName(e.padButton)) down ? press(key) : release(key);
+      if (e.padButton == PadButton::LeftStick) padSprint_ = down;
       return;
     }
     case T::PadRemoved:
       leftStick_ = rightStick_ = {};
       leftTrigger_ = 0;
       padSprint_ = false;
-      release(kActionKey);
-      release(kBackKey);
-      release(kPauseKey);
+      for (auto it = held_.begin(); it != held_.end();) {
+        const std::string k = *it++;
+        if (k.rfind("Pad ", 0) == 0) release(k);
+      }
       return;
     default:
       return;

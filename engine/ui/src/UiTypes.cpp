@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -29,6 +30,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::Text, ui::Graphic>("Text", "label with rich-text markup");
   r.add<ui::MoveStick>("MoveStick", "on-screen stick that sets the move axis");
   r.add<ui::LookPad>("LookPad", "on-screen area that turns the view");
+  r.add<ui::ButtonShortcut>("ButtonShortcut", "keys that tap the object's button while it is shown");
 }
 
 }  // namespace eng

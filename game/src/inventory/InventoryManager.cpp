@@ -1,6 +1,8 @@
 #include "game/inventory/InventoryManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
@@ -41,6 +43,24 @@ void InventoryManager::Init_Inventory() {
     });
     setIcon(i, emptyIcon);
   }
+}
+
+void InventoryManager::Update() {
+  auto* in = world().service<eng::InputState>();
+  if (!in || !hasSlots()) return;
+  const int step = in->keyDown(kNextSlotKey) ? 1 : in->keyDown(kPreviousSlotKey) ? -1 : 0;
+  if (step == 0) return;
+  const int n = static_cast<int>(inventoryBtns.size());
+  const int from = selectedSlot();
+  const int to = from < 0 ? (step > 0 ? 0 : n - 1) : (from + step + n) % n;
+  // The same tap as a finger's, so a hidden or covered inventory does not change.
+  if (auto* b = inventoryBtns[static_cast<std::size_t>(to)].get(); b && eng::ui::tapIfShown(*b)) steppedSlot_ = to;
+}
+
+int InventoryManager::selectedSlot() const {
+  for (int i = 0; i < static_cast<int>(inventoryBtns.size()); ++i)
+    if (auto* m = marker(i); m && m->activeSelf()) return i;
+  return steppedSlot_;
 }
 
 eng::GameObject* InventoryManager::marker(int slot) const {

@@ -7,7 +7,12 @@
 #include "engine/input/Input.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/OnScreenControls.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -29,6 +34,12 @@ PlatformEvent mouse(PlatformEventType t, Vector2 at = {500, 500}, Vector2 delta 
   e.type = t;
   e.position = at;
   e.delta = delta;
+  return e;
+}
+PlatformEvent pad(eng::PadButton b, bool down) {
+  PlatformEvent e;
+  e.type = down ? PlatformEventType::PadButtonDown : PlatformEventType::PadButtonUp;
+  e.padButton = b;
   return e;
 }
 PlatformEvent axis(eng::PadAxis a, float v) {
@@ -111,10 +122,79 @@ TEST_F(Router, AClickOnNothingCapturesTheMouseForLookAndEscapeReleasesIt) {
   EXPECT_NEAR(state().look.x, 10 * 0.12f, 1e-5f);
   EXPECT_NEAR(state().look.y, 5 * 0.12f, 1e-5f);
   feed({mouse(PlatformEventType::MouseDown)});
-  EXPECT_TRUE(state().key(eng::InputRouter::kActionKey)) << "a captured click is the action";
+  EXPECT_TRUE(state().key(eng::InputState::kAction)) << "a captured click is the action";
   feed({mouse(PlatformEventType::MouseUp), down("Escape")});
   EXPECT_FALSE(window.mouseCaptured());
-  EXPECT_FALSE(state().key("Escape")) << "the Escape that releases the mouse is not passed on";
+  EXPECT_FALSE(state().key(eng::InputState::kAction));
+  EXPECT_TRUE(state().keyDown(eng::InputState::kPause)) << "the Escape that releases the mouse also pauses";
+}
+
+TEST_F(Router, EACapturedClickAndThePadsSouthButtonAreOneAction) {
+  const char* action = eng::InputState::kAction;
+  feed({mouse(PlatformEventType::MouseDown)});
+  ASSERT_TRUE(window.mouseCaptured()) << "the first click only captures";
+  EXPECT_FALSE(state().key(action));
+  world.runFrames(1, 0.02);
+  feed({down("E"), mouse(PlatformEventType::MouseDown), pad(eng::PadButton::A, true)});
+  EXPECT_TRUE(state().keyDown(action));
+  EXPECT_TRUE(state().key("Pad South")) << "the button is held by name";
+  feed({up("E"), mouse(PlatformEventType::MouseUp)});
+  EXPECT_TRUE(state().key(action)) << "held while any of its keys is";
+  EXPECT_FALSE(state().keyUp(action));
+  feed({pad(eng::PadButton::A, false)});
+  EXPECT_FALSE(state().key(action));
+  EXPECT_TRUE(state().keyUp(action));
+  world.runFrames(1, 0.02);
+  feed({mouse(PlatformEventType::MouseUp), down("Escape"), mouse(PlatformEventType::MouseDown, {10, 10})});
+  EXPECT_FALSE(state().key(action)) << "the click that captures is not the action";
+}
+
+TEST_F(Router, PadButtonsArePressedByNameAndTheLeftStickClickSprints) {
+  feed({pad(eng::PadButton::Start, true), pad(eng::PadButton::RightShoulder, true), pad(eng::PadButton::LeftStick, true)});
+  EXPECT_TRUE(state().key(eng::InputState::kPause));
+  EXPECT_TRUE(state().key("Pad Right Shoulder"));
+  EXPECT_TRUE(state().sprint);
+  PlatformEvent removed;
+  removed.type = PlatformEventType::PadRemoved;
+  feed({removed});
+  EXPECT_FALSE(state().key("Pad Start"));
+  EXPECT_FALSE(state().key("Pad Right Shoulder"));
+  EXPECT_FALSE(state().sprint);
+}
+
+// The touch controls lie under the whole 3D view: a click there captures the mouse for look,
+// wherever it lands; a click on a HUD button is the button's.
+TEST_F(Router, AClickOnTheLookPadOrStickCapturesTheMouseAndOneOnAButtonDoesNot) {
+  auto* canvas = world.createObject("Controls");
+  canvas->addComponent<eng::ui::Canvas>()->scaleMode = eng::ui::CanvasScaleMode::ConstantPixelSize;
+  canvas->addComponent<eng::ui::RectTransform>();
+  auto area = [&](const char* name, Vector2 anchorMin, Vector2 anchorMax) {
+    auto* g = world.createObject(name, canvas);
+    auto* rt = g->addComponent<eng::ui::RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->sizeDelta = {};
+    g->addComponent<eng::ui::Image>()->color = {0, 0, 0, 0};
+    return g;
+  };
+  area("LookArea", {0.35f, 0}, {1, 1})->addComponent<eng::ui::LookPad>();
+  area("Stick", {0, 0}, {0.3f, 0.3f})->addComponent<eng::ui::MoveStick>();
+  int clicks = 0;
+  area("Use", {0.8f, 0.1f}, {0.9f, 0.2f})->addComponent<eng::ui::Button>()->onClick.addListener([&] { ++clicks; });
+
+  const struct {
+    const char* where;
+    Vector2 at;
+    bool captures;
+  } cases[] = {{"the right half, on the look pad", {800, 600}, true},
+               {"the stick", {150, 150}, true},
+               {"the HUD button", {850, 150}, false}};
+  for (const auto& c : cases) {
+    feed({mouse(PlatformEventType::MouseDown, c.at), mouse(PlatformEventType::MouseUp, c.at)});
+    EXPECT_EQ(window.mouseCaptured(), c.captures) << c.where;
+    if (window.mouseCaptured()) feed({down("Escape"), up("Escape")});
+  }
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Router, AScreenThatWantsThePointerFreesTheCapturedMouse) {

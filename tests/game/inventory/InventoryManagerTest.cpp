@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/inventory/PropsFixture.h"
@@ -138,6 +139,43 @@ TEST_F(Slots, WithoutSlotsNothingHappensAndNothingIsSaid) {
   EXPECT_FALSE(bare->AddItem(item("Meat")));
   EXPECT_FALSE(bare->RemoveItem(0));
   EXPECT_FALSE(messageShown());
+}
+
+}  // namespace
+
+namespace {
+
+class SlotKeys : public Slots {
+ protected:
+  void press(const char* name) {
+    auto& in = eng::InputState::of(world);
+    in.pressKey(name);
+    seconds(0.02);
+    in.releaseKey(name);
+    seconds(0.02);
+  }
+};
+
+TEST_F(SlotKeys, NumberKeysTapTheirSlotAndTheShouldersStepThroughTheRow) {
+  pickTwo();
+  press("2");
+  EXPECT_EQ(current(), key);
+  press("2");
+  EXPECT_EQ(current(), nullptr) << "a second press puts it away, as a second tap does";
+  press("1");
+  press(Tamsel::InventoryManager::kNextSlotKey);
+  EXPECT_EQ(current(), key);
+  press(Tamsel::InventoryManager::kPreviousSlotKey);
+  EXPECT_EQ(current(), meat);
+  press(Tamsel::InventoryManager::kPreviousSlotKey);
+  EXPECT_EQ(current(), nullptr) << "from the first slot back round to the last, which is empty";
+  press(Tamsel::InventoryManager::kNextSlotKey);
+  EXPECT_EQ(current(), meat);
+
+  obj("HUD/General")->setActive(false);
+  press("2");
+  press(Tamsel::InventoryManager::kNextSlotKey);
+  EXPECT_EQ(current(), meat) << "a hidden inventory takes no keys";
 }
 
 }  // namespace

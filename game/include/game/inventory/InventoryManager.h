@@ -3,6 +3,8 @@
 // the hand is the current item; fixtures that consume items read it and remove it.
 //
 // Each slot button's child 0 is its selection marker, child 1 carries its icon Image.
+// The gamepad's shoulder buttons step to the previous or next slot and tap it; the number
+// keys reach the slots through each button's ButtonShortcut.
 #pragma once
 #include <optional>
 #include <string>
@@ -27,7 +29,11 @@ class InventoryManager : public eng::Component {
   eng::Ref<InventoryItem> currentInventoryItems;  // the item in the hand, or none
   eng::Ref<GameManager> GM;                       // reaches the HUD for messages
 
+  static constexpr const char* kPreviousSlotKey = "Pad Left Shoulder";
+  static constexpr const char* kNextSlotKey = "Pad Right Shoulder";
+
   void Awake() override;
+  void Update() override;
 
   // Builds the slots: one click handler per button and the empty icon on each.
   void Init_Inventory();
@@ -51,6 +57,9 @@ class InventoryManager : public eng::Component {
   eng::GameObject* marker(int slot) const;
   void setIcon(int slot, const std::string& sprite) const;
   void say(const std::string& message) const;
+  int steppedSlot_ = -1;
+  // The slot to step from: the one marked as in the hand, else the last one stepped to; -1.
+  int selectedSlot() const;
   bool hasSlots() const { return !inventoryBtns.empty() && inventoryItems.size() == inventoryBtns.size(); }
 };
 

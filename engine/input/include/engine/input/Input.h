@@ -1,9 +1,16 @@
 // InputState: the player's control input for this frame, written by the input sources (the
 // on-screen controls, keyboard and mouse, a gamepad, the scripted-play driver) and read by
 // the character controller. Look deltas are consumed each frame; axes and held keys persist.
+//
+// Keys are named as printed on them ("E", "1", "Escape", "Mouse Left"; gamepad buttons as
+// "Pad South", "Pad Start"...). An action ("Action", "Pause", "Back") is held while any key
+// bound to it is held, so every source that presses "E" (the keyboard, a driver script)
+// reaches the same action. The defaults are kDefaultBindings; bind() adds more.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
@@ -12,16 +19,26 @@ namespace eng {
 
 class InputState : public WorldService {
  public:
+  static constexpr const char* kAction = "Action";  // the HUD's action button
+  static constexpr const char* kBack = "Back";
+  static constexpr const char* kPause = "Pause";
+
   Vector2 move;          // x: strafe right, y: forward; each -1..1
   Vector2 look;          // degrees this frame: x yaw right, y pitch up (before sensitivity)
   bool sprint = false;
 
-  void pressKey(const std::string& key) { held_.insert(key); down_.insert(key); }
-  void releaseKey(const std::string& key) {
-    held_.erase(key);
-    up_.insert(key);
-  }
-  bool key(const std::string& k) const { return held_.count(k) != 0; }
+  InputState();
+
+  // `key` also presses `action` from now on. Binding a pair twice does nothing.
+  void bind(const std::string& action, const std::string& key);
+  // The keys bound to `action`, in the order bound.
+  std::vector<std::string> keysOf(const std::string& action) const;
+
+  void pressKey(const std::string& key);
+  void releaseKey(const std::string& key);
+  // Held now (by itself or, for an action, through a bound key).
+  bool key(const std::string& k) const;
+  // Went down or up this frame.
   bool keyDown(const std::string& k) const { return down_.count(k) != 0; }
   bool keyUp(const std::string& k) const { return up_.count(k) != 0; }
 
@@ -44,8 +61,25 @@ class InputState : public WorldService {
   }
 
  private:
+  // The names a press of `key` changes: the key and the actions bound to it.
+  std::vector<std::string> affected(const std::string& key) const;
+
   std::set<std::string> held_, down_, up_;
+  std::map<std::string, std::vector<std::string>> actionsOfKey_;
+  std::map<std::string, std::vector<std::string>> keysOfAction_;
   bool pointerWanted_ = false, pointerWantedNow_ = false;
+};
+
+// The engine's bindings: the action on E, the left mouse button (pressed only while the
+// mouse is captured for look) and the gamepad's south button; pause on Escape and Start;
+// back on the gamepad's east button.
+struct InputBinding {
+  const char* action;
+  const char* key;
+};
+inline constexpr InputBinding kDefaultBindings[] = {
+    {InputState::kAction, "E"},        {InputState::kAction, "Mouse Left"}, {InputState::kAction, "Pad South"},
+    {InputState::kPause, "Escape"},    {InputState::kPause, "Pad Start"},   {InputState::kBack, "Pad East"},
 };
 
 }  // namespace eng

@@ -3,11 +3,15 @@
 // UiInput (through its hit-testing). The game loop feeds it every event and calls update()
 // once a frame before the World ticks.
 //
-// Desktop: W/A/S/D or the arrow keys move, Shift sprints. A click that lands on no UI
-// captures the mouse for look; Escape releases it, and so does a screen that asks for the
-// pointer (InputState::wantPointer). While captured, the left button is the "Action" key. Every key is also pressed into InputState by name (PlatformEvent.h).
-// Gamepad: left stick moves, right stick looks (swapped when left-handed), A is "Action",
-// B is "Back", Start is "Pause", the left shoulder or trigger sprints.
+// Desktop: W/A/S/D or the arrow keys move, Shift sprints. A click in the 3D view captures the
+// mouse for look wherever it lands, on the touch-only stick and look pad too, unless it hits
+// a HUD widget; Escape releases it (and is passed on, for the pause), and so does a screen
+// that asks for the pointer (InputState::wantPointer). While captured, the left button is
+// pressed as "Mouse Left". Every key is pressed into InputState by name (PlatformEvent.h),
+// and InputState's bindings turn names into actions ("E" and "Mouse Left" into "Action").
+// Gamepad: left stick moves, right stick looks (swapped when left-handed), the buttons are
+// pressed as "Pad South", "Pad East", "Pad Start", "Pad Left Shoulder"... (padButtonName);
+// the left trigger or a left-stick click sprints.
 // Look is degrees after the player's ControlSettings (sensitivity, invert-Y); the
 // FirstPersonController's own sensitivity fields multiply on top.
 // Movement and sprint are written only when this router's value changes, so an on-screen
@@ -17,13 +21,13 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/ControlSettings.h"
 #include "engine/platform/PlatformEvent.h"
 
 namespace eng {
 
 class Window;
-class InputState;
 namespace ui {
 class UiInput;
 }
@@ -35,11 +39,15 @@ struct InputTuning {
   bool captureMouseOnClick = true;     // desktop mouse look; off for touch-only play
 };
 
+// The key name a gamepad button is pressed as; null for an unnamed button.
+const char* padButtonName(PadButton b);
+
 class InputRouter {
  public:
-  static constexpr const char* kActionKey = "Action";
-  static constexpr const char* kBackKey = "Back";
-  static constexpr const char* kPauseKey = "Pause";
+  static constexpr const char* kActionKey = InputState::kAction;
+  static constexpr const char* kBackKey = InputState::kBack;
+  static constexpr const char* kPauseKey = InputState::kPause;
+  static constexpr const char* kMouseLeft = "Mouse Left";  // the left button while captured
 
   // `window` (may be null) is asked to capture and release the mouse.
   InputRouter(World& world, Window* window, InputTuning tuning = {});
@@ -59,6 +67,8 @@ class InputRouter {
   bool held(const char* key) const { return held_.count(key) != 0; }
   bool typing() const;
   void captureMouse(bool on);
+  // A left click at `at` (not captured) takes the mouse for look rather than going to the UI.
+  bool clickCaptures(Vector2 at) const;
 
   World& world_;
   Window* window_;

@@ -31,7 +31,11 @@ enum class PlatformEventType {
 };
 
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
-enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Other };
+// A, B, X, Y are the south, east, west and north face buttons (Xbox names).
+enum class PadButton {
+  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Other
+};
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 

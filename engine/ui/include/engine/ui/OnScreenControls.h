@@ -14,6 +14,7 @@ class MoveStick : public Component, public IPointerHandler {
   float radius = 80;  // screen pixels for full deflection
 
   bool acceptsPointer() const override { return isActiveAndEnabled(); }
+  bool touchOnly() const override { return true; }
   void onPointerDown(const PointerEvent& e) override { onDrag(e); }
   void onDrag(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
@@ -27,6 +28,7 @@ class LookPad : public Component, public IPointerHandler {
   float degreesPerPixel = 0.2f;
 
   bool acceptsPointer() const override { return isActiveAndEnabled(); }
+  bool touchOnly() const override { return true; }
   void onDrag(const PointerEvent& e) override;
 
   static void Bind(TypeBuilder<LookPad>& t) { t.field("degreesPerPixel", &LookPad::degreesPerPixel); }

@@ -20,6 +20,9 @@ class IPointerHandler {
   // False while the handler ignores input (a non-interactable widget). Such a handler is not
   // hit by itself, but a raycast-target graphic on it still swallows the pointer.
   virtual bool acceptsPointer() const { return true; }
+  // True for controls made for fingers (an on-screen stick, a look area): a mouse click on
+  // them is a click in the 3D view, which captures the desktop mouse for look instead.
+  virtual bool touchOnly() const { return false; }
 
   // A pointer went down on this handler; it owns the pointer until it goes up.
   virtual void onPointerDown(const PointerEvent&) {}

@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/boot/EngineTypes.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/gfx/RenderEnvironment.h"
@@ -59,6 +61,8 @@ struct Waypoint {
 
 // The house as engine objects: a MeshRenderer cube per box, the lights and the camera.
 struct House {
+  // The engine's component types, registered before the world is built.
+  bool registered = (eng::registerEngineTypes(eng::TypeRegistry::instance()), true);
   eng::World world;
   eng::GameObject* camera = nullptr;
   std::vector<Waypoint> path;

@@ -5,6 +5,7 @@
 //   tiptoe --screenshot FILE.png [--scene FILE|NAME] [--at SECONDS] [--size WxH]
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
+//   tiptoe types [--json | --markdown]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "EventsCommand.h"
 #include "ads/core/EndpointSettings.h"
 #include "HeadlessRunner.h"
+#include "TypesCommand.h"
 #include "WindowRunner.h"
 
 namespace {
@@ -33,7 +35,8 @@ const char* kUsage =
     "                   ads/data/endpoints.json); default $TIPTOE_ENDPOINTS, else that file\n"
     "  --help           this text\n"
     "  --version        the version\n"
-    "  events           list the analytics events queued on this device (tiptoe events --help)\n";
+    "  events           list the analytics events queued on this device (tiptoe events --help)\n"
+    "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n";
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
@@ -51,6 +54,7 @@ bool parseNumber(std::string_view text, double& out) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "events") return tiptoe::runEventsCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "types") return tiptoe::runTypesCommand(argc - 1, argv + 1);
   tiptoe::RunOptions opt;
   tiptoe::WindowOptions window;
   std::string windowError;

@@ -12,7 +12,7 @@ namespace eng {
 void AudioSource::Bind(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip_, "main clip, by name in the clip library; null: none")
       .field("loop", &AudioSource::loop_, "the main clip starts over at its end")
-      .field("volume", &AudioSource::volume_, "linear gain 0..1")
+      .field("volume", &AudioSource::volume_, "linear gain").range(0, 1)
       .field("mute", &AudioSource::mute_, "silences the source; voices keep their time")
       .field("playOnAwake", &AudioSource::playOnAwake_, "plays the clip whenever the source is enabled")
       .method("Play", &AudioSource::play)

@@ -1,5 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -74,6 +76,75 @@ Json dumpFields(const Component& c) {
   return j;
 }
 
+namespace {
+
+std::string formatNumber(double v) {
+  Json j = v;
+  if (v == static_cast<double>(static_cast<long long>(v))) j = static_cast<long long>(v);
+  return j.dump();
+}
+
+Json describeField(const FieldDesc& f, const Component* sample) {
+  Json j = {{"name", f.name}, {"type", f.typeName}, {"help", f.help}};
+  j["default"] = sample ? f.write(*sample) : Json();
+  if (f.min) j["min"] = *f.min;
+  if (f.max) j["max"] = *f.max;
+  if (!f.choices.empty()) j["values"] = f.choices;
+  if (f.readOnly) j["readOnly"] = true;
+  return j;
+}
+
+const char* argumentName(ValueKind k) {
+  switch (k) {
+    case ValueKind::None: return "none";
+    case ValueKind::Bool: return "bool";
+    case ValueKind::Int: return "int";
+    case ValueKind::Float: return "float";
+    case ValueKind::String: return "string";
+    default: return "object";
+  }
+}
+
+}  // namespace
+
+Json describeTypes(const TypeRegistry& registry) {
+  auto types = registry.all();
+  std::sort(types.begin(), types.end(), [](auto* a, auto* b) { return a->name < b->name; });
+  Json out = Json::array();
+  for (const TypeDesc* t : types) {
+    // Defaults are read from a fresh instance: of the type, or for an abstract base of the
+    // first concrete type derived from it (a base with none shows null).
+    const TypeDesc* concrete = t->create ? t : nullptr;
+    for (std::size_t i = 0; !concrete && i < types.size(); ++i)
+      if (types[i]->create && types[i]->isA(*t)) concrete = types[i];
+    std::unique_ptr<Component> sample = concrete ? concrete->create() : nullptr;
+    Json fields = Json::array();
+    for (auto& f : t->fields) fields.push_back(describeField(f, sample.get()));
+    Json methods = Json::array();
+    for (auto& m : t->methods) methods.push_back({{"name", m.name}, {"argument", argumentName(m.arg)}, {"help", m.help}});
+    Json j = {{"name", t->name}, {"help", t->help}, {"abstract", !t->create}, {"fields", fields}, {"methods", methods}};
+    j["base"] = t->base ? Json(t->base->name) : Json();
+    out.push_back(std::move(j));
+  }
+  return {{"types", out}};
+}
+
+Status checkRange(const Json& j, double min, double max, LoadContext& ctx) {
+  auto check = [&](const Json& v) -> Status {
+    if (!v.is_number()) return {};  // the codec reports the wrong kind
+    double x = v.get<double>();
+    if (x < min || x > max)
+      return ctx.fail("out of range: " + v.dump() + " is not within " + formatNumber(min) + " to " + formatNumber(max));
+    return {};
+  };
+  if (j.is_array()) {
+    for (auto& v : j)
+      if (auto st = check(v); !st) return st;
+    return {};
+  }
+  return check(j);
+}
+
 // --- field codecs ----------------------------------------------------------
 
 Status LoadContext::fail(std::string_view message) const {
@@ -86,6 +157,17 @@ Status LoadContext::fail(std::string_view message) const {
 }
 
 namespace detail {
+
+std::string enumChoicesError(const nlohmann::json& j, std::span<const std::string> names,
+                             std::span<const long long> numbers) {
+  std::string list, nums;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i ? ", " : "") + names[i];
+    nums += (i ? ", " : "") + std::to_string(numbers[i]);
+  }
+  std::string what = j.is_string() ? "unknown value \"" + j.get<std::string>() + "\"" : "unexpected " + describeJson(j);
+  return what + "; expected one of " + list + " (or their numbers " + nums + ")";
+}
 
 std::string describeJson(const nlohmann::json& j) {
   std::string d = j.dump();

@@ -80,7 +80,7 @@ void Canvas::Bind(TypeBuilder<Canvas>& t) {
       .field("overrideSorting", &Canvas::overrideSorting, "a nested canvas uses its own sortOrder")
       .field("scaleMode", &Canvas::scaleMode, "0 constant pixel size, 1 scale with screen size, 2 constant physical size")
       .field("referenceResolution", &Canvas::referenceResolution, "design size, canvas units")
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match width .. 1 match height")
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match width .. 1 match height").range(0, 1)
       .field("scaleFactor", &Canvas::scaleFactor, "screen pixels per canvas unit (per point when physical)");
 }
 

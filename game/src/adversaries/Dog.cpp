@@ -11,7 +11,7 @@ void Dog::Bind(eng::TypeBuilder<Dog>& t) {
       .field("barking", &Dog::barking, "the barking sound")
       .field("isEating", &Dog::isEating, "fed at the bowl; the dog ignores the child")
       .field("item", &Dog::item, "the guarded key; feeding the dog frees it")
-      .field("endGame", &Dog::endGame, "read-only: seconds left before the child is caught");
+      .readOnly("endGame", &Dog::endGame, "seconds left before the child is caught");
 }
 
 eng::Routine Dog::StartRoutine() {

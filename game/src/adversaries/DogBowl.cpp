@@ -15,7 +15,7 @@ namespace Tamsel {
 void DogBowl::Bind(eng::TypeBuilder<DogBowl>& t) {
   t.field("dog", &DogBowl::dog, "the guard dog fed here")
       .field("m_Outline", &DogBowl::m_Outline, "optional highlight while aimed at and unused")
-      .field("used", &DogBowl::used, "read-only: the meat has gone in")
+      .readOnly("used", &DogBowl::used, "the meat has gone in")
       .method("PerformTask", &DogBowl::PerformTask, "put the meat in the hand into the bowl");
 }
 

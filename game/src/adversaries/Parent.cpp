@@ -42,7 +42,7 @@ void Parent::Bind(eng::TypeBuilder<Parent>& t) {
       .field("obstacleLayer", &Parent::obstacleLayer, "layer mask of what blocks the view")
       .field("detectKid", &Parent::detectKid, "the parent sees the child")
       .field("parentType", &Parent::parentType, "0 father (sits at the first waypoint), 1 mother (patrols)")
-      .field("distance", &Parent::distance, "read-only: metres to the child while pursuing, else infinity")
+      .readOnly("distance", &Parent::distance, "metres to the child while pursuing, else infinity")
       .method("Attack_Func", &Parent::Attack_Func, "start the punishment; the attack clip's event");
 }
 

@@ -52,7 +52,7 @@ void UI_Manager::BindPanels(eng::TypeBuilder<UI_Manager>& t) {
       .field("home_Btns", &UI_Manager::home_Btns, "every home button; each loads MainMenu")
       .field("goToModeSelection", &UI_Manager::goToModeSelection, "back to mode selection; its first child is the Inter_Home_Escaped ad badge")
       .field("failGame", &UI_Manager::failGame, "raised by scene wiring only; the guard dog resets its countdown on it")
-      .field("gamePause", &UI_Manager::gamePause_, "read-only: the pause panel is up")
+      .readOnly("gamePause", &UI_Manager::gamePause_, "the pause panel is up")
       .method("PauseFunc", &UI_Manager::PauseFunc, "pause: MREC, maybe an interstitial, time scale 0")
       .method("ResumeFunc", &UI_Manager::ResumeFunc, "resume: time scale 1")
       .method("RestartFunc", &UI_Manager::RestartFunc, "reload GamePlay at time scale 1")

@@ -9,15 +9,15 @@
 namespace Tamsel {
 
 void PlayerManager::Bind(eng::TypeBuilder<PlayerManager>& t) {
-  t.field("GM", &PlayerManager::GM)
+  t.field("GM", &PlayerManager::GM, "the hub; found by the start routine when unset")
       .field("book", &PlayerManager::book, "the book's animator in study mode")
-      .field("bookOpen", &PlayerManager::bookOpen)
-      .field("bookClose", &PlayerManager::bookClose)
+      .field("bookOpen", &PlayerManager::bookOpen, "clip for the book opening (nothing plays it)")
+      .field("bookClose", &PlayerManager::bookClose, "clip for the book closing (nothing plays it)")
       .field("playerCamera", &PlayerManager::playerCamera, "the camera the aiming ray starts from")
       .field("layerMask", &PlayerManager::layerMask, "layers the ray can hit")
       .field("range", &PlayerManager::range, "metres")
-      .field("Interacting", &PlayerManager::Interacting)
-      .field("isStudying", &PlayerManager::isStudying)
+      .field("Interacting", &PlayerManager::Interacting, "the player is interacting with an object")
+      .field("isStudying", &PlayerManager::isStudying, "the child is studying at the desk")
       .method("DoAction", &PlayerManager::DoAction)
       .method("StudyFunc", &PlayerManager::StudyFunc);
 }

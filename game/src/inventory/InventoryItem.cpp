@@ -29,9 +29,9 @@ void InventoryItem::Bind(eng::TypeBuilder<InventoryItem>& t) {
       .field("placeIn_Invtry", &InventoryItem::placeIn_Invtry, "local position in the hand, metres")
       .field("rotIn_Invtry", &InventoryItem::rotIn_Invtry, "local Euler angles in the hand, degrees")
       .field("sprite", &InventoryItem::sprite, "slot icon sprite")
-      .field("picked", &InventoryItem::picked)
-      .field("baked", &InventoryItem::baked)
-      .field("dogEating", &InventoryItem::dogEating)
+      .field("picked", &InventoryItem::picked, "in the inventory; the oven clears it when the meat is cooked")
+      .field("baked", &InventoryItem::baked, "cooked; set by the oven")
+      .field("dogEating", &InventoryItem::dogEating, "the dog is eating it; the store key can be taken only after that")
       .method("PerformTask", &InventoryItem::PerformTask)
       .method("ResetPos_inPlayer", &InventoryItem::ResetPos_inPlayer);
 }

@@ -23,7 +23,7 @@ void InventoryManager::Bind(eng::TypeBuilder<InventoryManager>& t) {
       .field("inventoryPlace", &InventoryManager::inventoryPlace, "the hand anchor in front of the camera")
       .field("inventoryItems", &InventoryManager::inventoryItems, "slot contents; rebuilt at creation")
       .field("currentInventoryItems", &InventoryManager::currentInventoryItems, "the item in the hand")
-      .field("GM", &InventoryManager::GM)
+      .field("GM", &InventoryManager::GM, "the hub; found by the start routine when unset")
       .method("InventryClick", &InventoryManager::InventryClick, "a slot was tapped")
       .method("Inventory_OnOff", &InventoryManager::Inventory_OnOff, "shows or hides the hand");
 }

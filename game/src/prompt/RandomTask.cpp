@@ -16,19 +16,19 @@ void setActive(const eng::Ref<eng::ui::Button>& b, bool on) {
 }  // namespace
 
 void RandomTask::Bind(eng::TypeBuilder<RandomTask>& t) {
-  t.field("randomTask_Panel", &RandomTask::randomTask_Panel)
-      .field("randomTask_Title", &RandomTask::randomTask_Title)
-      .field("randomTask_Description", &RandomTask::randomTask_Description)
-      .field("rt_done_Btn", &RandomTask::rt_done_Btn)
-      .field("rt_cross_Btn", &RandomTask::rt_cross_Btn)
-      .field("rt_done_Btn_2x", &RandomTask::rt_done_Btn_2x)
-      .field("rt_custom_Btn", &RandomTask::rt_custom_Btn)
-      .field("rt_custom_Title", &RandomTask::rt_custom_Title)
-      .field("rt_CustomAd", &RandomTask::rt_CustomAd)
-      .field("adIcon", &RandomTask::adIcon)
-      .field("source", &RandomTask::source)
-      .field("doneSound", &RandomTask::doneSound)
-      .field("crossSound", &RandomTask::crossSound)
+  t.field("randomTask_Panel", &RandomTask::randomTask_Panel, "the prompt panel")
+      .field("randomTask_Title", &RandomTask::randomTask_Title, "the panel's title text")
+      .field("randomTask_Description", &RandomTask::randomTask_Description, "the panel's description text")
+      .field("rt_done_Btn", &RandomTask::rt_done_Btn, "accept button")
+      .field("rt_cross_Btn", &RandomTask::rt_cross_Btn, "close button")
+      .field("rt_done_Btn_2x", &RandomTask::rt_done_Btn_2x, "accept button of the double offer")
+      .field("rt_custom_Btn", &RandomTask::rt_custom_Btn, "button of the custom offer")
+      .field("rt_custom_Title", &RandomTask::rt_custom_Title, "the custom offer's title text")
+      .field("rt_CustomAd", &RandomTask::rt_CustomAd, "the custom offer's ad icon")
+      .field("adIcon", &RandomTask::adIcon, "ad icon on the close button")
+      .field("source", &RandomTask::source, "audio source of the panel sounds")
+      .field("doneSound", &RandomTask::doneSound, "clip played on accept")
+      .field("crossSound", &RandomTask::crossSound, "clip played on close")
       .method("Stop_RandomTask", &RandomTask::Stop_RandomTask)
       .method("Init_RandomTask", &RandomTask::Init_RandomTask);
 }

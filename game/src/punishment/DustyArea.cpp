@@ -9,7 +9,7 @@ namespace Tamsel {
 
 void DustyArea::Bind(eng::TypeBuilder<DustyArea>& t) {
   t.field("sprite", &DustyArea::sprite, "the spot's picture; its alpha is the dirt left")
-      .field("c", &DustyArea::c, "read-only: the last colour written to the sprite");
+      .readOnly("c", &DustyArea::c, "the last colour written to the sprite");
 }
 
 void DustyArea::Interact(bool _status) {

@@ -34,8 +34,8 @@ void TimelineEvent::Custom_Disable() {
 }
 
 void TimelineManager::Bind(eng::TypeBuilder<TimelineManager>& t) {
-  t.field("playableDirector", &TimelineManager::playableDirector)
-      .field("timelineEvent", &TimelineManager::timelineEvent)
+  t.field("playableDirector", &TimelineManager::playableDirector, "the director that plays the timeline")
+      .field("timelineEvent", &TimelineManager::timelineEvent, "listeners of the timeline start and end")
       .method("Play_TimeLine", static_cast<void (TimelineManager::*)()>(&TimelineManager::Play_TimeLine))
       .method("Play_TimeLine", static_cast<void (TimelineManager::*)(float)>(&TimelineManager::Play_TimeLine))
       .method("Stop_Timeline", &TimelineManager::Stop_Timeline);

@@ -242,7 +242,7 @@ TEST_F(AiRoom, TheDumpShowsStateDestinationFlagsAndWaypoint) {
   load();
   run(States::Petrolling, 2);
   eng::Json dump = eng::dumpFields(*ai);
-  EXPECT_EQ(dump["currentState"], 2);
+  EXPECT_EQ(dump["currentState"], "Petrolling");
   EXPECT_EQ(dump["raisedFlags"], eng::Json::array({"Walking"}));
   EXPECT_EQ(dump["waypointIndex"], 0);
   EXPECT_EQ(dump["target"], "Kid");

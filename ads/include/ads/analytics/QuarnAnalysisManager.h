@@ -148,3 +148,14 @@ std::string QuarnAnalysisManager::FetchValue<std::string>(const std::string& nam
 template <>
 std::vector<std::string> QuarnAnalysisManager::FetchValue<std::vector<std::string>>(
     const std::string& name, const std::vector<std::string>& defaultValue);
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<::QuarnAnalysisManager::AnalyticsType> {
+  static constexpr EnumName<::QuarnAnalysisManager::AnalyticsType> values[] = {
+      {::QuarnAnalysisManager::AnalyticsType::UNITY, "UNITY"},
+      {::QuarnAnalysisManager::AnalyticsType::FIREBASE, "FIREBASE"},
+      {::QuarnAnalysisManager::AnalyticsType::FACEBOOK, "FACEBOOK"},
+      {::QuarnAnalysisManager::AnalyticsType::NONE, "NONE"},
+      {::QuarnAnalysisManager::AnalyticsType::FIREBASE_AND_GAMEANALYTICS, "FIREBASE_AND_GAMEANALYTICS"}};
+};

@@ -304,3 +304,32 @@ class AdController : public eng::Component {
   double rewardedUp_ = 0;      // real seconds on screen, app in front
   double interstitialUp_ = 0;
 };
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<::AdController::AdStatus> {
+  static constexpr EnumName<::AdController::AdStatus> values[] = {
+      {::AdController::AdStatus::Test, "Test"},
+      {::AdController::AdStatus::Live, "Live"}};
+};
+
+template <>
+struct eng::EnumNames<::AdController::CustomMrecPos> {
+  static constexpr EnumName<::AdController::CustomMrecPos> values[] = {
+      {::AdController::CustomMrecPos::Top, "Top"},
+      {::AdController::CustomMrecPos::Bottom, "Bottom"}};
+};
+
+template <>
+struct eng::EnumNames<sdk::mediation::ViewAnchor> {
+  static constexpr EnumName<sdk::mediation::ViewAnchor> values[] = {
+      {sdk::mediation::ViewAnchor::TopLeft, "TopLeft"},
+      {sdk::mediation::ViewAnchor::TopCenter, "TopCenter"},
+      {sdk::mediation::ViewAnchor::TopRight, "TopRight"},
+      {sdk::mediation::ViewAnchor::Centered, "Centered"},
+      {sdk::mediation::ViewAnchor::CenterLeft, "CenterLeft"},
+      {sdk::mediation::ViewAnchor::CenterRight, "CenterRight"},
+      {sdk::mediation::ViewAnchor::BottomLeft, "BottomLeft"},
+      {sdk::mediation::ViewAnchor::BottomCenter, "BottomCenter"},
+      {sdk::mediation::ViewAnchor::BottomRight, "BottomRight"}};
+};

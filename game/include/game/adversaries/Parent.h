@@ -49,3 +49,11 @@ class Parent : public Ai_System {
 };
 
 }  // namespace Tamsel
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<Tamsel::Parent::ParentType> {
+  static constexpr EnumName<Tamsel::Parent::ParentType> values[] = {
+      {Tamsel::Parent::ParentType::Father, "Father"},
+      {Tamsel::Parent::ParentType::Mother, "Mother"}};
+};

@@ -100,7 +100,7 @@ class Ai_System : public eng::Component, public IState {
   float distanceWaypoint = 0;
   std::optional<eng::Quaternion> attackFacing_;  // set by Attack, cleared each physics step
 
-  // Read-only mirrors for the dump; writing them in scene data has no effect.
+  // Read-only mirrors for the dump; scene data that writes them does not load.
   eng::Vector3 agentDestination;
   std::vector<std::string> raisedFlags;
   int waypointIndex = 0;

@@ -1,10 +1,11 @@
 // The states of the game's walking characters and the contract that runs them. Ai_System
 // implements IState; a state's operation is called on every physics step while it is current.
 #pragma once
+#include "engine/core/FieldCodec.h"
 
 namespace Tamsel {
 
-// Stored as an int in scene data and the debug dump.
+// Named in scene data and the debug dump; the numbers are read too.
 enum class States : int {
   Idle = 0,
   Sitting = 1,
@@ -28,3 +29,16 @@ class IState {
 };
 
 }  // namespace Tamsel
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<Tamsel::States> {
+  static constexpr EnumName<Tamsel::States> values[] = {
+      {Tamsel::States::Idle, "Idle"},
+      {Tamsel::States::Sitting, "Sitting"},
+      {Tamsel::States::Petrolling, "Petrolling"},
+      {Tamsel::States::Chasing, "Chasing"},
+      {Tamsel::States::Attack, "Attack"},
+      {Tamsel::States::Dead, "Dead"},
+      {Tamsel::States::other, "other"}};
+};

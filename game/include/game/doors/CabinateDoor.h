@@ -36,3 +36,18 @@ class CabinateDoor : public Tamsel::GenericInteraction {
  private:
   DoorMotion motion_;
 };
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<::CabinateDoor::DoorStatus> {
+  static constexpr EnumName<::CabinateDoor::DoorStatus> values[] = {
+      {::CabinateDoor::DoorStatus::DoorOpen, "DoorOpen"},
+      {::CabinateDoor::DoorStatus::DoorClose, "DoorClose"}};
+};
+
+template <>
+struct eng::EnumNames<::CabinateDoor::CabinateType> {
+  static constexpr EnumName<::CabinateDoor::CabinateType> values[] = {
+      {::CabinateDoor::CabinateType::SimpleCabinateDoor, "SimpleCabinateDoor"},
+      {::CabinateDoor::CabinateType::FridgeDoor, "FridgeDoor"}};
+};

@@ -44,3 +44,11 @@ class Door : public Tamsel::GenericInteraction {
   eng::Ref<eng::Outline> m_Outline;  // switched off once at start
   DoorMotion motion_;
 };
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<::Door::DoorStatus> {
+  static constexpr EnumName<::Door::DoorStatus> values[] = {
+      {::Door::DoorStatus::DoorOpen, "DoorOpen"},
+      {::Door::DoorStatus::DoorClose, "DoorClose"}};
+};

@@ -38,3 +38,11 @@ class Drawer : public Tamsel::GenericInteraction {
   eng::Vector3 drawerClose_Pos;  // the closed local position, recorded at creation
   DoorMotion motion_;
 };
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<::Drawer::DoorStatus> {
+  static constexpr EnumName<::Drawer::DoorStatus> values[] = {
+      {::Drawer::DoorStatus::DoorOpen, "DoorOpen"},
+      {::Drawer::DoorStatus::DoorClose, "DoorClose"}};
+};

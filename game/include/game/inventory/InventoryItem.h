@@ -42,3 +42,15 @@ class InventoryItem : public Tamsel::GenericInteraction {
   void pickUp(Tamsel::InventoryManager& inv);
   void advanceTasks() const;
 };
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<::InventoryItem::ItemType> {
+  static constexpr EnumName<::InventoryItem::ItemType> values[] = {
+      {::InventoryItem::ItemType::Meat, "Meat"},
+      {::InventoryItem::ItemType::StoreKey, "StoreKey"},
+      {::InventoryItem::ItemType::bulb, "bulb"},
+      {::InventoryItem::ItemType::BedroomKey, "BedroomKey"},
+      {::InventoryItem::ItemType::MainDoor_Key, "MainDoor_Key"},
+      {::InventoryItem::ItemType::Mop, "Mop"}};
+};

@@ -27,10 +27,10 @@ class ActivityManager : public eng::Component {
   void ReSpawn();
 
   static void Bind(eng::TypeBuilder<ActivityManager>& t) {
-    t.field("environment", &ActivityManager::environment)
-        .field("uselessCamera", &ActivityManager::uselessCamera)
-        .field("window", &ActivityManager::window)
-        .field("defaultPoint", &ActivityManager::defaultPoint)
+    t.field("environment", &ActivityManager::environment, "the level, switched on at the start")
+        .field("uselessCamera", &ActivityManager::uselessCamera, "the spare camera, switched off at the start")
+        .field("window", &ActivityManager::window, "shown while a punishment runs")
+        .field("defaultPoint", &ActivityManager::defaultPoint, "the start point (position and rotation)")
         .method("ReSpawn", &ActivityManager::ReSpawn);
   }
 };

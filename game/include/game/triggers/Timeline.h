@@ -31,8 +31,8 @@ class TimelineEvent : public eng::Component {
 
   static void Bind(eng::TypeBuilder<TimelineEvent>& t) {
     t.field("container", &TimelineEvent::container, "the timeline's own objects")
-        .field("startEvent", &TimelineEvent::startEvent)
-        .field("EndEvent", &TimelineEvent::EndEvent)
+        .field("startEvent", &TimelineEvent::startEvent, "listeners called when the timeline starts")
+        .field("EndEvent", &TimelineEvent::EndEvent, "listeners called when the timeline ends")
         .method("HandleTimeline", &TimelineEvent::HandleTimeline)
         .method("Custom_Enable", &TimelineEvent::Custom_Enable)
         .method("Custom_Disable", &TimelineEvent::Custom_Disable);

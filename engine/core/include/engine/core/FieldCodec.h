@@ -1,5 +1,6 @@
 // FieldCodec<T>: how one field type is read from scene data and written to the dump.
-// Supported: bool, int, float, double, string, enums (as ints), Vector2, Vector3, Color,
+// Supported: bool, int, float, double, string, enums (by name when the enum declares its
+// names with EnumNames, else as ints), Vector2, Vector3, Color,
 // Quaternion (as Euler degrees), Ref<GameObject>, Ref<T> to a component or interface,
 // std::vector of any of these, and Event<...> (scene-wired listeners).
 //
@@ -7,6 +8,7 @@
 // a component is "House/Kitchen/Door:Door" (type after the colon), or just the path, which
 // takes the first component of the field's type on that object. null means none.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,15 +78,66 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static nlohmann::json write(T v) { return v; }
 };
 
+// An enumeration's names for scene data and the schema. Declare them once beside the enum:
+//
+//   template <> struct eng::EnumNames<Light::Kind> {
+//     static constexpr EnumName<Light::Kind> values[] = {{Light::Kind::Directional, "Directional"},
+//                                                        {Light::Kind::Point, "Point"}};
+//   };
+//
+// A field of a named enum reads a name or one of the listed numbers (older scene data), and
+// writes the name. An enum without names reads and writes plain integers.
+template <class E>
+struct EnumName {
+  E value;
+  const char* name;
+};
+template <class E>
+struct EnumNames;
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+
+namespace detail {
+// "unknown value "X" for this field; expected one of A, B, C (or their numbers 0, 1, 2)"
+std::string enumChoicesError(const nlohmann::json& j, std::span<const std::string> names, std::span<const long long> numbers);
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static std::string typeName() { return "enum"; }
-  static Status read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.fail("expected an integer (enum value), got " + detail::describeJson(j));
-    out = static_cast<T>(j.get<int>());
-    return {};
+  // The names in declaration order (empty for an enum without names).
+  static std::vector<std::string> choices() {
+    std::vector<std::string> out;
+    if constexpr (NamedEnum<T>)
+      for (auto& v : EnumNames<T>::values) out.emplace_back(v.name);
+    return out;
   }
-  static nlohmann::json write(T v) { return static_cast<int>(v); }
+  static Status read(const nlohmann::json& j, T& out, LoadContext& ctx) {
+    if constexpr (NamedEnum<T>) {
+      for (auto& v : EnumNames<T>::values) {
+        bool hit = j.is_string() ? j.get_ref<const std::string&>() == v.name
+                                 : j.is_number_integer() && j.get<long long>() == static_cast<long long>(v.value);
+        if (hit) {
+          out = v.value;
+          return {};
+        }
+      }
+      std::vector<long long> numbers;
+      for (auto& v : EnumNames<T>::values) numbers.push_back(static_cast<long long>(v.value));
+      auto names = choices();
+      return ctx.fail(detail::enumChoicesError(j, names, numbers));
+    } else {
+      if (!j.is_number_integer()) return ctx.fail("expected an integer (enum value), got " + detail::describeJson(j));
+      out = static_cast<T>(j.get<int>());
+      return {};
+    }
+  }
+  static nlohmann::json write(T v) {
+    if constexpr (NamedEnum<T>)
+      for (auto& e : EnumNames<T>::values)
+        if (e.value == v) return e.name;
+    return static_cast<long long>(v);
+  }
 };
 
 template <class T>

@@ -3,15 +3,23 @@
 // dump, delayed calls by name and the scripted-play driver all read this one registry.
 //
 //   void Door::Bind(eng::TypeBuilder<Door>& t) {
-//     t.field("openAngle", &Door::openAngle, "degrees about Y when open")
+//     t.field("openAngle", &Door::openAngle, "degrees about Y when open").range(0, 180)
 //      .field("handle", &Door::handle, "object turned by the motion")
+//      .readOnly("isOpen", &Door::isOpen, "whether it stands open now")
 //      .method("Toggle", &Door::Toggle);
 //   }
 //   registry.add<Door>("Door");   // in the layer's registration function
+//
+// The registry is also the scene format's schema: every field carries a line of help (a test
+// fails on one without), numeric fields may carry an inclusive range that scene data must
+// keep to, enumerations read and write their names (EnumNames in FieldCodec.h), and
+// read-only fields (state the component computes, shown by the dump) are refused when scene
+// data writes them. describeTypes() gives the whole schema; `tiptoe types` prints it.
 #pragma once
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,9 +41,17 @@ struct FieldDesc {
   std::string name;
   std::string typeName;  // as shown in errors and the dump: "float", "ref<Door>", ...
   std::string help;
+  bool readOnly = false;             // computed by the component: dumped, never read from scene data
+  std::optional<double> min, max;    // inclusive bounds of a number (or of each number of a list)
+  std::vector<std::string> choices;  // an enumeration's names
+  // Reads scene data into the component: checks the read-only flag and the range, then the
+  // field's codec.
   std::function<Status(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
 };
+
+// A number (or each number of a list) outside [min, max] fails with the bounds named.
+Status checkRange(const Json& j, double min, double max, LoadContext& ctx);
 
 struct MethodDesc {
   std::string name;
@@ -75,11 +91,33 @@ class TypeBuilder {
     f.name = name;
     f.typeName = FieldCodec<F>::typeName();
     f.help = std::move(help);
+    if constexpr (requires { FieldCodec<F>::choices(); }) f.choices = FieldCodec<F>::choices();
     f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
       return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
     };
     f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
     d_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A field the component computes (a mirror of its state for the dump and the driver).
+  template <class F>
+  TypeBuilder& readOnly(std::string name, F T::*member, std::string help = {}) {
+    field(std::move(name), member, std::move(help));
+    d_.fields.back().readOnly = true;
+    d_.fields.back().read = [](Component&, const Json&, LoadContext& ctx) {
+      return ctx.fail("read-only: the component computes it; remove it from the scene data");
+    };
+    return *this;
+  }
+  // Bounds the field added last (inclusive); scene data outside them is an error.
+  TypeBuilder& range(double min, double max) {
+    FieldDesc& f = d_.fields.back();
+    f.min = min;
+    f.max = max;
+    f.read = [read = std::move(f.read), min, max](Component& c, const Json& j, LoadContext& ctx) -> Status {
+      if (auto st = checkRange(j, min, max, ctx); !st) return st;
+      return read(c, j, ctx);
+    };
     return *this;
   }
 
@@ -172,5 +210,12 @@ class TypeRegistry {
 
 // Writes a component's registered fields as JSON (the debug dump and the driver use it).
 Json dumpFields(const Component& c);
+
+// The scene format's schema: {"types": [{"name", "help", "base", "abstract", "fields":
+// [{"name", "type", "default", "help", optional "min", "max", "values", "readOnly"}],
+// "methods": [{"name", "argument", "help"}]}]}, types by name. A field's own type lists only
+// its own fields; "base" names where the rest come from.
+Json describeTypes(const TypeRegistry& registry);
+
 
 }  // namespace eng

@@ -69,7 +69,7 @@ class NavMeshAgent : public Component {
         .field("acceleration", &NavMeshAgent::acceleration, "m/s²")
         .field("angularSpeed", &NavMeshAgent::angularSpeed, "deg/s")
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance, "metres")
-        .field("updateRotation", &NavMeshAgent::updateRotation);
+        .field("updateRotation", &NavMeshAgent::updateRotation, "turn the object to face where it walks");
   }
 
  private:

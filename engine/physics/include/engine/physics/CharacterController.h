@@ -23,7 +23,7 @@ class CharacterController : public Collider {
   static void Bind(TypeBuilder<CharacterController>& t) {
     t.field("radius", &CharacterController::radius, "metres")
         .field("height", &CharacterController::height, "metres, end to end")
-        .field("slopeLimit", &CharacterController::slopeLimit, "degrees")
+        .field("slopeLimit", &CharacterController::slopeLimit, "degrees: steeper surfaces are walls").range(0, 90)
         .field("collisionMask", &CharacterController::collisionMask, "layers it collides with");
   }
 

@@ -33,9 +33,9 @@ class FirstPersonController : public Component {
     t.field("walkSpeed", &FirstPersonController::walkSpeed, "m/s")
         .field("sprintSpeed", &FirstPersonController::sprintSpeed, "m/s")
         .field("speedMultiplier", &FirstPersonController::speedMultiplier, "boost factor")
-        .field("lookSensitivityX", &FirstPersonController::lookSensitivityX)
-        .field("lookSensitivityY", &FirstPersonController::lookSensitivityY)
-        .field("invertY", &FirstPersonController::invertY)
+        .field("lookSensitivityX", &FirstPersonController::lookSensitivityX, "multiplies the yaw input")
+        .field("lookSensitivityY", &FirstPersonController::lookSensitivityY, "multiplies the pitch input")
+        .field("invertY", &FirstPersonController::invertY, "looking up and down is reversed")
         .field("gravity", &FirstPersonController::gravity, "m/s²")
         .field("cameraPivot", &FirstPersonController::cameraPivot, "the camera's object");
   }

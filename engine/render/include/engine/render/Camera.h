@@ -17,7 +17,7 @@ class Camera final : public Component {
   Vector3 forward() const { return transform().forward(); }
 
   static void Bind(TypeBuilder<Camera>& t) {
-    t.field("fieldOfView", &Camera::fieldOfView, "vertical, degrees")
+    t.field("fieldOfView", &Camera::fieldOfView, "vertical, degrees").range(1, 179)
         .field("nearClip", &Camera::nearClip, "metres")
         .field("farClip", &Camera::farClip, "metres");
   }

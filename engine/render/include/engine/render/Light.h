@@ -20,10 +20,18 @@ class Light final : public Component {
 
   static void Bind(TypeBuilder<Light>& t) {
     t.field("lightType", &Light::lightType, "0 directional, 1 point")
-        .field("color", &Light::color, "light colour")
+        .field("color", &Light::color, "light colour").range(0, 1)
         .field("intensity", &Light::intensity, "colour multiplier")
         .field("range", &Light::range, "point light reach, metres");
   }
 };
 
 }  // namespace eng
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<eng::LightType> {
+  static constexpr EnumName<eng::LightType> values[] = {
+      {eng::LightType::Directional, "Directional"},
+      {eng::LightType::Point, "Point"}};
+};

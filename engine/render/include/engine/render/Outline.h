@@ -15,7 +15,7 @@ class Outline final : public Component {
   bool highlighted() const { return isActiveAndEnabled(); }
 
   static void Bind(TypeBuilder<Outline>& t) {
-    t.field("color", &Outline::color, "outline colour").field("width", &Outline::width, "outline width, pixels");
+    t.field("color", &Outline::color, "outline colour").range(0, 1).field("width", &Outline::width, "outline width, pixels");
   }
 };
 

@@ -18,7 +18,9 @@ class SpriteRenderer final : public Component {
   bool visible() const { return isActiveAndEnabled() && !sprite.empty() && color.a > 0; }
 
   static void Bind(TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite, "texture name").field("color", &SpriteRenderer::color, "tint; alpha fades it");
+    t.field("sprite", &SpriteRenderer::sprite, "texture name")
+        .field("color", &SpriteRenderer::color, "tint; alpha fades it")
+        .range(0, 1);
   }
 };
 

@@ -50,3 +50,12 @@ class PlayableDirector final : public Component {
 };
 
 }  // namespace eng
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<eng::DirectorWrapMode> {
+  static constexpr EnumName<eng::DirectorWrapMode> values[] = {
+      {eng::DirectorWrapMode::Hold, "Hold"},
+      {eng::DirectorWrapMode::Loop, "Loop"},
+      {eng::DirectorWrapMode::None, "None"}};
+};

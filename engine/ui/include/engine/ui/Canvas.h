@@ -57,3 +57,12 @@ class Canvas : public Component {
 };
 
 }  // namespace eng::ui
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<eng::ui::CanvasScaleMode> {
+  static constexpr EnumName<eng::ui::CanvasScaleMode> values[] = {
+      {eng::ui::CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+      {eng::ui::CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
+      {eng::ui::CanvasScaleMode::ConstantPhysicalSize, "ConstantPhysicalSize"}};
+};

@@ -19,7 +19,7 @@ class Graphic : public Component {
   void setAlpha(float a) { color.a = a; }
 
   static void Bind(TypeBuilder<Graphic>& t) {
-    t.field("color", &Graphic::color, "tint, rgba 0..1")
+    t.field("color", &Graphic::color, "tint, rgba").range(0, 1)
         .field("raycastTarget", &Graphic::raycastTarget, "catches taps (and blocks what is below)")
         .method("SetAlpha", &Graphic::setAlpha);
   }

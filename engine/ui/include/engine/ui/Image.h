@@ -1,6 +1,7 @@
 // Image: a sprite drawn in its RectTransform, optionally filled only in part (cool-down
 // rings, stamina bars). The renderer draws it; gameplay sets the colour and the fill.
 #pragma once
+#include "engine/core/FieldCodec.h"
 #include <string>
 
 #include "engine/math/Mathf.h"
@@ -28,7 +29,7 @@ class Image : public Graphic {
     t.field("sprite", &Image::sprite, "sprite name; empty for a flat colour")
         .field("type", &Image::type, "0 simple, 1 sliced, 2 filled")
         .field("fillMethod", &Image::fillMethod, "0 horizontal, 1 vertical, 2 radial")
-        .field("fillAmount", &Image::fillAmount_, "part shown when filled, 0..1")
+        .field("fillAmount", &Image::fillAmount_, "part shown when filled, 0..1 (clamped)")
         .method("SetFillAmount", &Image::setFillAmount);
   }
 
@@ -37,3 +38,20 @@ class Image : public Graphic {
 };
 
 }  // namespace eng::ui
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<eng::ui::ImageType> {
+  static constexpr EnumName<eng::ui::ImageType> values[] = {
+      {eng::ui::ImageType::Simple, "Simple"},
+      {eng::ui::ImageType::Sliced, "Sliced"},
+      {eng::ui::ImageType::Filled, "Filled"}};
+};
+
+template <>
+struct eng::EnumNames<eng::ui::FillMethod> {
+  static constexpr EnumName<eng::ui::FillMethod> values[] = {
+      {eng::ui::FillMethod::Horizontal, "Horizontal"},
+      {eng::ui::FillMethod::Vertical, "Vertical"},
+      {eng::ui::FillMethod::Radial360, "Radial360"}};
+};

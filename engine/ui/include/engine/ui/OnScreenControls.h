@@ -31,7 +31,7 @@ class LookPad : public Component, public IPointerHandler {
   bool touchOnly() const override { return true; }
   void onDrag(const PointerEvent& e) override;
 
-  static void Bind(TypeBuilder<LookPad>& t) { t.field("degreesPerPixel", &LookPad::degreesPerPixel); }
+  static void Bind(TypeBuilder<LookPad>& t) { t.field("degreesPerPixel", &LookPad::degreesPerPixel, "degrees of turn per screen pixel dragged"); }
 };
 
 }  // namespace eng::ui

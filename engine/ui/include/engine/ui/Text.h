@@ -1,6 +1,7 @@
 // Text: a label drawn in its RectTransform. With richText on, the string's markup (see
 // RichText.h) styles runs of it; otherwise it is shown verbatim in one style.
 #pragma once
+#include "engine/core/FieldCodec.h"
 #include <string>
 #include <vector>
 
@@ -42,3 +43,27 @@ class Text : public Graphic {
 };
 
 }  // namespace eng::ui
+
+// The names scene data and the dump use (the numbers are read too).
+template <>
+struct eng::EnumNames<eng::ui::TextAlignment> {
+  static constexpr EnumName<eng::ui::TextAlignment> values[] = {
+      {eng::ui::TextAlignment::UpperLeft, "UpperLeft"},
+      {eng::ui::TextAlignment::UpperCenter, "UpperCenter"},
+      {eng::ui::TextAlignment::UpperRight, "UpperRight"},
+      {eng::ui::TextAlignment::MiddleLeft, "MiddleLeft"},
+      {eng::ui::TextAlignment::MiddleCenter, "MiddleCenter"},
+      {eng::ui::TextAlignment::MiddleRight, "MiddleRight"},
+      {eng::ui::TextAlignment::LowerLeft, "LowerLeft"},
+      {eng::ui::TextAlignment::LowerCenter, "LowerCenter"},
+      {eng::ui::TextAlignment::LowerRight, "LowerRight"}};
+};
+
+template <>
+struct eng::EnumNames<eng::ui::FontStyle> {
+  static constexpr EnumName<eng::ui::FontStyle> values[] = {
+      {eng::ui::FontStyle::Normal, "Normal"},
+      {eng::ui::FontStyle::Bold, "Bold"},
+      {eng::ui::FontStyle::Italic, "Italic"},
+      {eng::ui::FontStyle::BoldAndItalic, "BoldAndItalic"}};
+};

@@ -11,6 +11,7 @@
 
 #include "ads/constants/AdConstants.h"
 #include "ads/core/EndpointSettings.h"
+#include "ads/core/Guarded.h"
 #include "ads/remote/JsonHelper.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/GameObject.h"
@@ -102,7 +103,7 @@ eng::Routine QuarnAnalysisManager::InitFirebase() {
   co_await eng::WaitUntil{[this] { return dependencyAnswer_.has_value(); }};
 
   // Whatever goes wrong while the suite comes up, the ads start below all the same.
-  try {
+  ads::guarded("QuarnAnalysisManager: analytics start-up", [&] {
     auto& suite = analytics::AnalyticsSuite::of(world());
     suite.setCrashReportCollectionEnabled(true);
     if (*dependencyAnswer_ != DependencyStatus::Available) {
@@ -119,8 +120,7 @@ eng::Routine QuarnAnalysisManager::InitFirebase() {
       });
       eng::Log::info("=================> Firebase Initialized Successfully =================>");
     }
-  } catch (...) {
-  }
+  });
 
   // A listener that fails ends the start-up here; the failure goes to the log rather than
   // ending the game.

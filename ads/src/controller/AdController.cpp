@@ -92,7 +92,14 @@ ads::AdRecorder& AdController::recorder() const { return ads::AdRecorder::of(wor
 
 void AdController::Awake() {
   auto* outside = world().service<AdControllerSettingsService>();
-  clock_ = outside && outside->settings.wallClock ? outside->settings.wallClock : &ads::SystemWallClock::instance();
+  if (outside && outside->settings.wallClock) {
+    clock_ = outside->settings.wallClock;
+  } else {
+    const eng::WallClock& host = outside && outside->settings.hostClock ? *outside->settings.hostClock
+                                                                        : ads::SystemWallClock::instance();
+    ownClock_ = std::make_unique<ads::WorldWallClock>(world(), host.epochSeconds() - world().time().realtimeSinceStartup);
+    clock_ = ownClock_.get();
+  }
   const std::string id = outside && !outside->settings.deviceIdentifier.empty() ? outside->settings.deviceIdentifier
                                                                                  : ads::deviceUniqueIdentifier();
   deviceId_ = id;

@@ -9,6 +9,8 @@ double SystemWallClock::epochSeconds() const {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+double WorldWallClock::epochSeconds() const { return epoch_ + world_.time().realtimeSinceStartup; }
+
 const SystemWallClock& SystemWallClock::instance() {
   static const SystemWallClock clock;
   return clock;

@@ -4,6 +4,7 @@
 
 #include "ads/controller/AdController.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
+#include "ads/core/Guarded.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/hub/Tweens.h"
@@ -15,16 +16,6 @@ constexpr std::size_t kJournalLimit = 200;
 std::vector<AdsFunctions::Request>& journal() {
   static std::vector<AdsFunctions::Request> requests;
   return requests;
-}
-
-// Runs one forwarding step; whatever it raises stays here, so the caller carries on as if
-// the request had been made.
-template <class Fn>
-void guarded(Fn&& fn) {
-  try {
-    fn();
-  } catch (...) {
-  }
 }
 
 }  // namespace
@@ -55,8 +46,10 @@ void AdsFunctions::record(std::string kind, std::string placement, bool forwarde
   if (j.size() > 2 * kJournalLimit) j.erase(j.begin(), j.end() - static_cast<std::ptrdiff_t>(kJournalLimit));
 }
 
+using ads::guarded;
+
 void AdsFunctions::ShowAd(const std::string& _placements) {
-  guarded([&] {
+  guarded("AdsFunctions.ShowAd " + _placements, [&] {
     AdController* controller = AdController::instance.get();
     record("interstitial", _placements, controller != nullptr);
     if (controller) controller->ShowAd(AdController::AdType::INTERSTITIAL, _placements, {});
@@ -64,7 +57,7 @@ void AdsFunctions::ShowAd(const std::string& _placements) {
 }
 
 void AdsFunctions::ShowRewarded_Ad(const std::string& _placements, Action action) {
-  guarded([&] {
+  guarded("AdsFunctions.ShowRewarded_Ad " + _placements, [&] {
     AdController* controller = AdController::instance.get();
     record("rewarded", _placements, controller != nullptr);
     if (controller) controller->ShowAd(AdController::AdType::REWARDED, _placements, std::move(action));
@@ -72,7 +65,7 @@ void AdsFunctions::ShowRewarded_Ad(const std::string& _placements, Action action
 }
 
 void AdsFunctions::Native(const std::string& _placements) {
-  guarded([&] {
+  guarded("AdsFunctions.Native " + _placements, [&] {
     AdController* controller = AdController::instance.get();
     record("mrec", _placements, controller != nullptr);
     if (controller) controller->ShowBannerAd(AdController::BannerAdTypes::NATIVE, _placements);
@@ -80,7 +73,7 @@ void AdsFunctions::Native(const std::string& _placements) {
 }
 
 void AdsFunctions::HideNative() {
-  guarded([&] {
+  guarded("AdsFunctions.HideNative", [&] {
     AdController* controller = AdController::instance.get();
     record("hide_mrec", {}, controller != nullptr);
     if (controller) controller->HideBannerAd(AdController::BannerAdTypes::NATIVE);
@@ -88,7 +81,7 @@ void AdsFunctions::HideNative() {
 }
 
 void AdsFunctions::CallAnalatics(const std::string& _str) {
-  guarded([&] {
+  guarded("AdsFunctions.CallAnalatics " + _str, [&] {
     if (auto* analytics = QuarnAnalysisManager::Instance.get()) analytics->CustomEvent(_str);
   });
 }

@@ -61,11 +61,14 @@ bool parseCallbackKind(std::string_view text, CallbackKind& out) {
 MediationSdk& MediationSdk::of(eng::World& world) {
   if (auto* s = world.service<MediationSdk>()) return *s;
   SimulatedMediationSettings settings;
-  const std::string file = SimulatedMediationSettings::defaultFile();
-  if (auto loaded = SimulatedMediationSettings::loadFile(file))
+  if (auto loaded = SimulatedMediationSettings::loadDefault()) {
     settings = std::move(loaded.value());
-  else
+  } else if (auto shipped = SimulatedMediationSettings::loadFile(SimulatedMediationSettings::defaultFile())) {
+    eng::Log::error("Mediation SDK settings override refused (" + loaded.error() + "); the SDK runs on the shipped file");
+    settings = std::move(shipped.value());
+  } else {
     eng::Log::warning("Mediation SDK settings not loaded (" + loaded.error() + "); the SDK runs on its defaults");
+  }
   return world.addService<MediationSdk>(std::make_unique<SimulatedMediationSdk>(world, std::move(settings)));
 }
 

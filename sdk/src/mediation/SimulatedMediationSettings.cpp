@@ -156,18 +156,30 @@ eng::Result<SimulatedMediationSettings> SimulatedMediationSettings::fromJson(con
 }
 
 eng::Result<SimulatedMediationSettings> SimulatedMediationSettings::loadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return eng::Result<SimulatedMediationSettings>::fail(path + ": cannot be read");
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return eng::Result<SimulatedMediationSettings>::fail(path + ": malformed JSON");
-  auto r = fromJson(j);
-  if (!r) return eng::Result<SimulatedMediationSettings>::fail(path + ": " + r.error());
-  return r;
+  SimulatedMediationSettings s;
+  if (auto st = s.mergeFile(path); !st) return st;
+  return s;
 }
 
-std::string SimulatedMediationSettings::defaultFile() {
-  if (const char* env = std::getenv("TIPTOE_MEDIATION_SETTINGS"); env && *env) return env;
-  return std::string(TIPTOE_SDK_DATA_DIR) + "/mediation.json";
+eng::Status SimulatedMediationSettings::mergeFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return eng::Status::fail(path + ": cannot be read");
+  json j = json::parse(in, nullptr, false);
+  if (j.is_discarded()) return eng::Status::fail(path + ": malformed JSON");
+  if (!j.is_object()) return eng::Status::fail(path + ": expected an object");
+  if (auto st = apply(j); !st) return eng::Status::fail(path + ": " + st.error());
+  return {};
+}
+
+std::string SimulatedMediationSettings::defaultFile() { return std::string(TIPTOE_SDK_DATA_DIR) + "/mediation.json"; }
+
+eng::Result<SimulatedMediationSettings> SimulatedMediationSettings::loadDefault() {
+  auto shipped = loadFile(defaultFile());
+  if (!shipped) return shipped;
+  SimulatedMediationSettings s = std::move(shipped.value());
+  if (const char* env = std::getenv("TIPTOE_MEDIATION_SETTINGS"); env && *env)
+    if (auto st = s.mergeFile(env); !st) return st;
+  return s;
 }
 
 json SimulatedMediationSettings::toJson() const {

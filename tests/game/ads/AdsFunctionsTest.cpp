@@ -2,6 +2,8 @@
 // they reach it under their placement; the ad badge rule; the one-second panel.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ads/AdsRig.h"
 #include "ads/core/AdRecorder.h"
 #include "engine/core/SceneManager.h"
@@ -64,6 +66,18 @@ TEST_F(Facade, RequestsReachTheControllerUnderTheirPlacement) {
   seconds(16);
   EXPECT_EQ(rewards, 1);
   for (const auto& r : AdsFunctions::requests()) EXPECT_TRUE(r.forwarded) << r.kind << " " << r.placement;
+}
+
+// A failure inside a request reaches the log as a warning and the caller carries on.
+TEST_F(Facade, AFailureInsideARequestIsLoggedAndTheCallerCarriesOn) {
+  test::AdsRig rig(world);
+  rig.create();
+  seconds(3);
+  ASSERT_TRUE(rig.controller()->IsRewardedAdAvailable());
+  AdController::updateGameSoundMethod.addListener([](bool) { throw std::runtime_error("mixer gone"); });
+  eng::LogCapture log;
+  AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [] {});
+  EXPECT_EQ(log.count(eng::LogLevel::Warning, "AdsFunctions.ShowRewarded_Ad Get_Hints_Rwd failed: mixer gone"), 1);
 }
 
 TEST_F(Facade, OnlyTheFirstFacadeIsTheInstanceAndItOutlivesSceneLoads) {

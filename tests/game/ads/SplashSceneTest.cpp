@@ -7,6 +7,9 @@
 #include "ads/AdsRig.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/core/SceneManager.h"
+#include "engine/driver/ScriptDriver.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Boot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "support/GameplayFixture.h"
@@ -99,6 +102,54 @@ TEST_F(SplashScene, TheHintOfferWorksAgainAfterLostCallbacks) {
   ASSERT_TRUE(rig.sdk().fullscreenOnScreen()) << "the offer shows its rewarded ad again";
   seconds(15.5);
   EXPECT_TRUE(Gameplay::active("HUD/ObjectiveBar")) << "and the hint it pays for";
+}
+
+// One script from the start-up scene, at frames of 2 ms, 20 ms and 200 ms: the ads follow the
+// world's frames, not the host's clock, so every answer is the same, and the hint paid for
+// shows once the rewarded ad has closed.
+TEST(StartScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
+  const char* script = R"([
+    {"wait": 14},
+    {"tap": "GamePlay:HUD/General/HintBtn"},
+    {"waitReal": 1.2},
+    {"tap": "GamePlay:HUD/RandomTask/Panel/Done"},
+    {"waitReal": 0.4},
+    {"query": "widget", "path": "GamePlay:HUD/General/HintBtn", "label": "during the ad"},
+    {"waitReal": 15.4},
+    {"query": "widget", "path": "GamePlay:HUD/ObjectiveBar", "label": "after the ad"},
+    {"query": "widget", "path": "GamePlay:HUD/General/HintBtn", "label": "after the ad"},
+    {"waitReal": 6},
+    {"query": "widget", "path": "GamePlay:HUD/ObjectiveBar", "label": "hint over"}
+  ])";
+  auto play = [&](double frameSeconds) {
+    SCOPED_TRACE("frames of " + std::to_string(frameSeconds) + " s");
+    auto previous = eng::Prefs::install(eng::makeMemoryStore());
+    std::vector<std::string> lines;
+    {
+      eng::World world;
+      EXPECT_TRUE(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr}));
+      test::AdsRig rig(world);
+      AdController::configure(world, {nullptr, "test-device"});  // the controller's own clock
+      QuarnAdOverlay::instance.reset();
+      EXPECT_TRUE(world.scenes().loadNow("Start"));
+      eng::DriverSettings settings;
+      settings.frameSeconds = frameSeconds;
+      settings.output = [&](const std::string& line) { lines.push_back(line); };
+      eng::ScriptDriver driver(world, settings);
+      EXPECT_TRUE(driver.load(script));
+      EXPECT_EQ(driver.run(), eng::DriveState::Finished) << driver.failure().message;
+      QuarnAdOverlay::instance.reset();
+    }
+    eng::Prefs::install(std::move(previous));
+    return lines;
+  };
+  const auto base = play(0.02);
+  ASSERT_EQ(base.size(), 4u);
+  EXPECT_NE(base[1].find(R"("active":true)"), std::string::npos) << "the hint shows after the ad: " << base[1];
+  EXPECT_NE(base[2].find(R"("active":false)"), std::string::npos) << base[2];
+  EXPECT_NE(base[3].find(R"("active":false)"), std::string::npos) << base[3];
+  EXPECT_EQ(play(0.2), base);
+  EXPECT_EQ(play(0.002), base);
 }
 
 }  // namespace

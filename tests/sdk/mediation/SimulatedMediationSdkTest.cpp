@@ -3,6 +3,8 @@
 // delivery from a worker thread.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -349,6 +351,36 @@ TEST(SimulatedMediationSettings, TheShippedFileLoadsAndBadFilesNameTheMember) {
   EXPECT_FALSE(s.format(AdFormat::Interstitial).fill);
   EXPECT_EQ(s.format(AdFormat::Interstitial).viewer, ViewerAction::CloseEarly);
   EXPECT_EQ(s.format(AdFormat::Interstitial).loadLatency, shipped->format(AdFormat::Interstitial).loadLatency);
+}
+
+// An override file names only what it changes: it is merged over the shipped file, so the
+// SDK key and every other member stay; a bad override is refused with its file and member.
+TEST(SimulatedMediationSettings, AnOverrideIsMergedOverTheShippedFile) {
+  const std::string dir = ::testing::TempDir();
+  auto write = [&](const std::string& name, const std::string& text) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  };
+  const std::string good = write("few_keys.json", R"({"formats": {"rewarded": {"fill": false}}})");
+  const std::string bad = write("bad_key.json", R"({"formats": {"rewarded": {"fil": false}}})");
+  auto shipped = SimulatedMediationSettings::loadFile(SimulatedMediationSettings::defaultFile());
+  ASSERT_TRUE(shipped) << shipped.error();
+
+  ::setenv("TIPTOE_MEDIATION_SETTINGS", good.c_str(), 1);
+  auto merged = SimulatedMediationSettings::loadDefault();
+  ASSERT_TRUE(merged) << merged.error();
+  EXPECT_EQ(merged->sdkKey, shipped->sdkKey);
+  EXPECT_FALSE(merged->format(AdFormat::Rewarded).fill);
+  EXPECT_EQ(merged->format(AdFormat::Rewarded).adDuration, shipped->format(AdFormat::Rewarded).adDuration);
+  EXPECT_TRUE(merged->format(AdFormat::Interstitial).fill);
+
+  ::setenv("TIPTOE_MEDIATION_SETTINGS", bad.c_str(), 1);
+  auto refused = SimulatedMediationSettings::loadDefault();
+  ::unsetenv("TIPTOE_MEDIATION_SETTINGS");
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find(bad), std::string::npos) << refused.error();
+  EXPECT_NE(refused.error().find("formats.rewarded.fil"), std::string::npos) << refused.error();
 }
 
 }  // namespace

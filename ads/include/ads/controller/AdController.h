@@ -40,11 +40,15 @@ class SdkCalls;
 }  // namespace ads
 
 // What a controller takes from outside the scene. Install it on the world before the
-// controller's object is created (AdController::configure); without it the system wall clock
-// and the host's device identifier are used.
+// controller's object is created (AdController::configure); without it the controller's wall
+// clock moves with the world's frames from the host's time at creation, and the host's
+// device identifier is used.
 struct AdControllerSettings {
-  const eng::WallClock* wallClock = nullptr;  // time caps; null: ads::SystemWallClock
+  const eng::WallClock* wallClock = nullptr;  // time caps; null: an ads::WorldWallClock
   std::string deviceIdentifier;               // logged at creation; empty: ads::deviceUniqueIdentifier()
+  // Where that WorldWallClock takes its starting epoch from; null: ads::SystemWallClock. Read
+  // once, when the controller is created.
+  const eng::WallClock* hostClock = nullptr;
 };
 
 class AdController : public eng::Component {
@@ -296,6 +300,7 @@ class AdController : public eng::Component {
 
   const eng::WallClock* clock_ = nullptr;
   std::string deviceId_;
+  std::unique_ptr<eng::WallClock> ownClock_;  // the WorldWallClock when none was configured
   std::unique_ptr<ads::SdkCalls> sdk_;
   std::vector<int> subscriptions_;
   bool initializedOnce_ = false;

@@ -5,8 +5,8 @@
 // caller tests, never the facade.
 //
 // No request ever fails the caller: without a controller nothing is shown and no reward is
-// given, and any error inside is discarded. A scene component that survives scene loads;
-// the first one created is the instance.
+// given, and an error inside is written to the log as a warning and goes no further. A scene
+// component that survives scene loads; the first one created is the instance.
 #pragma once
 #include <functional>
 #include <string>

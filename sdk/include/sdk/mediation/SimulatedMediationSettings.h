@@ -81,10 +81,17 @@ struct SimulatedMediationSettings {
   // Applies the members present in `patch` on top of these settings (the file format above);
   // on an error nothing is changed and the message names the member.
   eng::Status apply(const nlohmann::json& patch);
+  // A whole document over the built-in defaults (whose key is empty).
   static eng::Result<SimulatedMediationSettings> fromJson(const nlohmann::json& j);
   static eng::Result<SimulatedMediationSettings> loadFile(const std::string& path);
-  // $TIPTOE_MEDIATION_SETTINGS when set, else the file shipped in sdk/data.
+  // Reads `path` and applies its members over these settings; on an error nothing changes and
+  // the message names the file and the member.
+  eng::Status mergeFile(const std::string& path);
+  // The file shipped in sdk/data: every member, with the test SDK key.
   static std::string defaultFile();
+  // What the SDK runs on: the shipped file, with $TIPTOE_MEDIATION_SETTINGS (when set) merged
+  // over it member by member, so an override names only what it changes and keeps the key.
+  static eng::Result<SimulatedMediationSettings> loadDefault();
   // Everything but the key.
   nlohmann::json toJson() const;
 };

@@ -9,9 +9,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/driver/ScriptDriver.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/Boot.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -104,12 +104,12 @@ TEST_F(SplashScene, TheHintOfferWorksAgainAfterLostCallbacks) {
   EXPECT_TRUE(Gameplay::active("HUD/ObjectiveBar")) << "and the hint it pays for";
 }
 
-// One script from the start-up scene, at frames of 2 ms, 20 ms and 200 ms: the ads follow the
+// One script from the splash, at frames of 2 ms, 20 ms and 200 ms: the ads follow the
 // world's frames, not the host's clock, so every answer is the same, and the hint paid for
 // shows once the rewarded ad has closed.
-TEST(StartScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
+TEST(SplashScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
   const char* script = R"([
-    {"wait": 14},
+    {"wait": 30},
     {"tap": "GamePlay:HUD/General/HintBtn"},
     {"waitReal": 1.2},
     {"tap": "GamePlay:HUD/RandomTask/Panel/Done"},
@@ -131,7 +131,7 @@ TEST(StartScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
       test::AdsRig rig(world);
       AdController::configure(world, {nullptr, "test-device"});  // the controller's own clock
       QuarnAdOverlay::instance.reset();
-      EXPECT_TRUE(world.scenes().loadNow("Start"));
+      EXPECT_TRUE(world.scenes().loadNow("Splash"));
       eng::DriverSettings settings;
       settings.frameSeconds = frameSeconds;
       settings.output = [&](const std::string& line) { lines.push_back(line); };

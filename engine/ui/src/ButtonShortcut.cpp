@@ -30,8 +30,13 @@ bool tapIfShown(Button& button) {
 void ButtonShortcut::Update() {
   auto* in = world().service<InputState>();
   if (!in || keys.empty()) return;
-  if (!std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return in->keyDown(k); })) return;
-  if (auto* button = gameObject().getComponent<Button>()) tapIfShown(*button);
+  auto* button = gameObject().getComponent<Button>();
+  if (!button || !button->acceptsInput()) return;
+  for (const auto& k : keys)
+    if (in->keyDownUnused(k) && tapIfShown(*button)) {
+      in->useKeyDown(k);
+      return;
+    }
 }
 
 }  // namespace eng::ui

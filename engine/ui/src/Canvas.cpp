@@ -39,8 +39,13 @@ float Canvas::effectiveScale() const {
       if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.width <= 0 || s.height <= 0) break;
       float logW = std::log2(static_cast<float>(s.width) / referenceResolution.x);
       float logH = std::log2(static_cast<float>(s.height) / referenceResolution.y);
-      float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-      scale = std::exp2(logW + (logH - logW) * t);
+      switch (screenMatchMode) {
+        case CanvasMatchMode::Expand: scale = std::exp2(std::min(logW, logH)); break;
+        case CanvasMatchMode::Shrink: scale = std::exp2(std::max(logW, logH)); break;
+        case CanvasMatchMode::MatchWidthOrHeight:
+          scale = std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+          break;
+      }
       break;
     }
   }
@@ -80,6 +85,7 @@ void Canvas::Bind(TypeBuilder<Canvas>& t) {
       .field("overrideSorting", &Canvas::overrideSorting, "a nested canvas uses its own sortOrder")
       .field("scaleMode", &Canvas::scaleMode, "0 constant pixel size, 1 scale with screen size, 2 constant physical size")
       .field("referenceResolution", &Canvas::referenceResolution, "design size, canvas units")
+      .field("screenMatchMode", &Canvas::screenMatchMode, "0 match width or height, 1 expand, 2 shrink")
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match width .. 1 match height").range(0, 1)
       .field("scaleFactor", &Canvas::scaleFactor, "screen pixels per canvas unit (per point when physical)");
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WantsPointer.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -31,6 +32,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::MoveStick>("MoveStick", "on-screen stick that sets the move axis");
   r.add<ui::LookPad>("LookPad", "on-screen area that turns the view");
   r.add<ui::ButtonShortcut>("ButtonShortcut", "keys that tap the object's button while it is shown");
+  r.add<ui::WantsPointer>("WantsPointer", "a panel that frees the captured mouse while it is shown");
 }
 
 }  // namespace eng

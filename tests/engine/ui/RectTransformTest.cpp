@@ -97,6 +97,7 @@ struct ScaleCase {
   Vector2 reference;
   float match, factor;
   float expectedScale;
+  eng::ui::CanvasMatchMode matchMode = eng::ui::CanvasMatchMode::MatchWidthOrHeight;
 };
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.what; }
 
@@ -112,6 +113,7 @@ TEST_P(CanvasScale, TurnsTheScreenIntoCanvasUnits) {
   cv->referenceResolution = c.reference;
   cv->matchWidthOrHeight = c.match;
   cv->scaleFactor = c.factor;
+  cv->screenMatchMode = c.matchMode;
   EXPECT_NEAR(cv->effectiveScale(), c.expectedScale, 1e-4f) << c.what;
   EXPECT_NEAR(cv->size().x, 1080 / c.expectedScale, 1e-2f) << c.what;
   EXPECT_NEAR(cv->size().y, 2340 / c.expectedScale, 1e-2f) << c.what;
@@ -130,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"half way blends logarithmically", CanvasScaleMode::ScaleWithScreenSize, {1080, 1920}, 0.5f, 1,
                   1.1039701f},
         ScaleCase{"small reference", CanvasScaleMode::ScaleWithScreenSize, {540, 960}, 0, 1, 2},
+        ScaleCase{"expand keeps a landscape reference whole on a portrait screen", CanvasScaleMode::ScaleWithScreenSize,
+                  {1280, 720}, 0.5f, 1, 1080.0f / 1280, eng::ui::CanvasMatchMode::Expand},
+        ScaleCase{"shrink fills the screen with a part of the reference", CanvasScaleMode::ScaleWithScreenSize,
+                  {1280, 720}, 0.5f, 1, 2340.0f / 720, eng::ui::CanvasMatchMode::Shrink},
         ScaleCase{"zero factor from bad data stays finite", CanvasScaleMode::ConstantPixelSize, {1080, 1920}, 0, 0,
                   1e-4f}));
 

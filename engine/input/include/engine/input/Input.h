@@ -41,6 +41,11 @@ class InputState : public WorldService {
   // Went down or up this frame.
   bool keyDown(const std::string& k) const { return down_.count(k) != 0; }
   bool keyUp(const std::string& k) const { return up_.count(k) != 0; }
+  // A press that went down this frame and that nothing has used yet. One press acts once: a
+  // shortcut that opens a panel uses its key, so the panel's button with the same key (its
+  // close) does not take the same press.
+  bool keyDownUnused(const std::string& k) const { return keyDown(k) && used_.count(k) == 0; }
+  void useKeyDown(const std::string& k) { used_.insert(k); }
 
   // A screen that needs the pointer (a full-screen ad, a menu over the game) asks for it
   // every frame it is up: the desktop mouse is then released from look capture and a click
@@ -56,6 +61,7 @@ class InputState : public WorldService {
     look = {};
     down_.clear();
     up_.clear();
+    used_.clear();
     pointerWanted_ = pointerWantedNow_;
     pointerWantedNow_ = false;
   }
@@ -64,7 +70,7 @@ class InputState : public WorldService {
   // The names a press of `key` changes: the key and the actions bound to it.
   std::vector<std::string> affected(const std::string& key) const;
 
-  std::set<std::string> held_, down_, up_;
+  std::set<std::string> held_, down_, up_, used_;
   std::map<std::string, std::vector<std::string>> actionsOfKey_;
   std::map<std::string, std::vector<std::string>> keysOfAction_;
   bool pointerWanted_ = false, pointerWantedNow_ = false;

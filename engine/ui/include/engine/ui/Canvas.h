@@ -20,6 +20,17 @@ enum class CanvasScaleMode {
   ConstantPhysicalSize = 2,
 };
 
+// How ScaleWithScreenSize fits the reference resolution to a screen of another shape.
+enum class CanvasMatchMode {
+  // Blends matching the width and the height by matchWidthOrHeight.
+  MatchWidthOrHeight = 0,
+  // The canvas is never smaller than the reference on either axis: a layout that fits the
+  // reference fits every screen shape, portrait included, with room to spare on one axis.
+  Expand = 1,
+  // The canvas is never larger than the reference on either axis.
+  Shrink = 2,
+};
+
 class Canvas : public Component {
  public:
   // Placed in the world by this object's Transform instead of covering the screen.
@@ -32,7 +43,8 @@ class Canvas : public Component {
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   // Design size in canvas units (ScaleWithScreenSize).
   Vector2 referenceResolution{1080, 1920};
-  // 0 matches the width, 1 the height, between blends them logarithmically (ScaleWithScreenSize).
+  CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
+  // 0 matches the width, 1 the height, between blends them logarithmically (MatchWidthOrHeight).
   float matchWidthOrHeight = 0.5f;
   // Extra multiplier on screen pixels per canvas unit (ConstantPixelSize, ConstantPhysicalSize).
   float scaleFactor = 1;

@@ -85,7 +85,7 @@ void Canvas::Bind(TypeBuilder<Canvas>& t) {
       .field("overrideSorting", &Canvas::overrideSorting, "a nested canvas uses its own sortOrder")
       .field("scaleMode", &Canvas::scaleMode, "0 constant pixel size, 1 scale with screen size, 2 constant physical size")
       .field("referenceResolution", &Canvas::referenceResolution, "design size, canvas units")
-      .field("screenMatchMode", &Canvas::screenMatchMode, "0 match width or height, 1 expand, 2 shrink")
+      .field("screenMatchMode", &Canvas::screenMatchMode, "how a screen of another shape is fitted: blend by matchWidthOrHeight, expand (never smaller than the reference) or shrink")
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match width .. 1 match height").range(0, 1)
       .field("scaleFactor", &Canvas::scaleFactor, "screen pixels per canvas unit (per point when physical)");
 }

@@ -78,3 +78,10 @@ struct eng::EnumNames<eng::ui::CanvasScaleMode> {
       {eng::ui::CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
       {eng::ui::CanvasScaleMode::ConstantPhysicalSize, "ConstantPhysicalSize"}};
 };
+template <>
+struct eng::EnumNames<eng::ui::CanvasMatchMode> {
+  static constexpr EnumName<eng::ui::CanvasMatchMode> values[] = {
+      {eng::ui::CanvasMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+      {eng::ui::CanvasMatchMode::Expand, "Expand"},
+      {eng::ui::CanvasMatchMode::Shrink, "Shrink"}};
+};

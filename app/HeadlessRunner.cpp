@@ -1,13 +1,10 @@
 #include "HeadlessRunner.h"
 
 #include <cstdio>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "Drive.h"
-#include "ads/controller/AdController.h"
-#include "ads/core/WallClocks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -26,13 +23,7 @@ int runHeadless(const RunOptions& opt) {
 
   eng::WorldSettings ws;
   ws.sceneDirectory = opt.sceneDir;
-  // The ad controller's time caps read a wall clock; headless, it moves with the world's own
-  // clock, so a scripted run takes its ads at the same game moments on any machine. Declared
-  // before the world, which may still ask it the time while it shuts down.
-  std::optional<ads::FollowingWallClock> wallClock;
   eng::World world(ws);
-  wallClock.emplace(*world.manualClock());
-  AdController::configure(world, {&*wallClock, ""});
   if (auto st = Tamsel::bootWorld(world, {opt.sceneDir, nullptr}); !st) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return 2;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the rules level through the driver: one whole catch cycle (caught by the father, the
-# mop from its zone for a rewarded ad, every spot mopped by aiming, back at the start).
+# mop from its zone for a rewarded ad, every spot mopped by aiming, back at the start); the
+# guard dog's countdown, the skip offer and feeding the dog.
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -25,4 +26,22 @@ line oneLeft | grep -q '"total_cleanable":2' || fail "spot 0 not counted once"
 line cleaned | grep -q '"isCleaning":false' || fail "the punishment did not end"
 line backAtStart | grep -q '"position":\[0.0,0.8[0-9]*,-6.0\]' || fail "not back at the start point"
 line end | grep -q '"task":0' || fail "the task changed"
+run dog.jsonl
+line barking | grep -q '"isBarking":true' || fail "the dog does not bark at the child"
+line barking | grep -q '"raisedFlag":"Dog_Attack"' || fail "not in the attack pose"
+line barking | grep -q '"endGame":[4-6]\.' || fail "the countdown is not running"
+line left | grep -q '"endGame":10.0' || fail "leaving did not reset the countdown"
+line left | grep -q '"raisedFlag":"Dog_Idle"' || fail "leaving did not rest the dog"
+line notYet | grep -q '"isCleaning":false' || fail "caught before a full 10 s after coming back"
+line caught | grep -q '"isCleaning":true' || fail "10 s in the zone did not catch"
+line quiet | grep -q '"isBarking":false' || fail "barking during the punishment"
+line offer | grep -q '"displayText":"Skip Punishment!"' || fail "the skip offer"
+line skipAd | grep -q '"placement":"Skip_Punishment_Rwd"' || fail "the skip offer's rewarded ad"
+line skipped | grep -q '"isCleaning":false' || fail "the skip reward did not end the punishment"
+line atStart | grep -q '"position":\[0.0,0.8[0-9]*,-6.0\]' || fail "not back at the start after skipping"
+line fed | grep -q '"isEating":true' || fail "the bowl did not feed the dog"
+line keyFree | grep -q '"dogEating":true' || fail "the store key is still guarded"
+line ignored | grep -q '"isCleaning":false' || fail "a fed dog caught the child"
+line eating | grep -q '"raisedFlag":"Dog_Eating"' || fail "the fed dog is not eating"
+line keyTaken | grep -q '"sprite":"icons/key"' || fail "the store key was not taken"
 echo "rules drive: ok"

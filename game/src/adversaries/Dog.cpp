@@ -11,7 +11,9 @@ void Dog::Bind(eng::TypeBuilder<Dog>& t) {
       .field("barking", &Dog::barking, "the barking sound")
       .field("isEating", &Dog::isEating, "fed at the bowl; the dog ignores the child")
       .field("item", &Dog::item, "the guarded key; feeding the dog frees it")
-      .readOnly("endGame", &Dog::endGame, "seconds left before the child is caught");
+      .readOnly("endGame", &Dog::endGame, "seconds left before the child is caught")
+      .readOnly("raisedFlag", &Dog::raisedFlag, "the animator flag raised last")
+      .readOnly("isBarking", &Dog::isBarking, "the barking sound plays");
 }
 
 eng::Routine Dog::StartRoutine() {
@@ -40,6 +42,7 @@ void Dog::Enter_Trigger() {
     return;
   }
   if (auto* bark = barking.get(); bark && !bark->isPlaying()) bark->play();
+  isBarking = true;
   pose(Anim_Attack);
   if (endGame > 0) {
     // Zone calls come once per physics step.
@@ -61,10 +64,12 @@ void Dog::Exit_Trigger() {
 void Dog::pose(const std::string& flag) {
   eng::Animator* anim = dogAnim.get();
   if (!anim || anim->getBool(flag)) return;
+  raisedFlag = flag;
   for (const std::string* f : {&Anim_Eating, &Anim_Idle, &Anim_Attack}) anim->setBool(*f, *f == flag);
 }
 
 void Dog::stopBarking() {
+  isBarking = false;
   if (auto* bark = barking.get(); bark && bark->isPlaying()) bark->stop();
 }
 

@@ -4,6 +4,8 @@
 // put the countdown back to 10. A fed dog eats and ignores the child for the rest of the run.
 // Exactly one of its animator flags "Dog_Eating", "Dog_Idle", "Dog_Attack" is raised.
 #pragma once
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
@@ -39,6 +41,9 @@ class Dog : public TriggerSystem {
   void stopBarking();
 
   float endGame = kCatchSeconds;
+  // Read-only mirrors for the debug dump and the driver.
+  std::string raisedFlag;
+  bool isBarking = false;
 };
 
 }  // namespace Tamsel

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the rules level through the driver: one whole catch cycle (caught by the father, the
 # mop from its zone for a rewarded ad, every spot mopped by aiming, back at the start); the
-# guard dog's countdown, the skip offer and feeding the dog.
+# guard dog's countdown, the skip offer and feeding the dog; the father's sight and both
+# parents leaving a punished child alone.
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -44,4 +45,14 @@ line keyFree | grep -q '"dogEating":true' || fail "the store key is still guarde
 line ignored | grep -q '"isCleaning":false' || fail "a fed dog caught the child"
 line eating | grep -q '"raisedFlag":"Dog_Eating"' || fail "the fed dog is not eating"
 line keyTaken | grep -q '"sprite":"icons/key"' || fail "the store key was not taken"
+run parent.jsonl
+line hidden | grep -q '"detectKid":false' || fail "seen through the screen"
+line hidden | grep -q '"currentState":"Sitting"' || fail "the father got up for a hidden child"
+line seen | grep -q '"detectKid":true' || fail "not seen in the open"
+line seen | grep -q '"currentState":"Chasing"' || fail "the father does not pursue"
+line caught | grep -q '"isCleaning":true' || fail "the father did not catch the child"
+line fatherIgnores | grep -q '"detectKid":true,"distance":null' || fail "the father should see but not pursue"
+line fatherIgnores | grep -q '"currentState":"Sitting"' || fail "the father pursued during the punishment"
+line motherIgnores | grep -q '"detectKid":true,"distance":null' || fail "the mother should see but not pursue"
+line motherIgnores | grep -q '"currentState":"Petrolling"' || fail "the mother pursued during the punishment"
 echo "rules drive: ok"

@@ -57,6 +57,26 @@ class RulesHud : public test::Gameplay {
   test::AdsRig rig{world};
 };
 
+TEST_F(RulesHud, TheGameManagerStartsTheGameplay) {
+  ASSERT_NE(AdsFunctions::instance.get(), nullptr);
+  EXPECT_TRUE(AdsFunctions::instance->isGamePlay) << "the timed ad breaks may run";
+  EXPECT_FALSE(active("Cleaning/Spots")) << "no dirty spot outside a punishment";
+  EXPECT_EQ(comp<eng::ui::Button>("HUD/General/SkipBtn")->onClick.runtimeListenerCount(), 1) << "bound to the offer";
+}
+
+TEST_F(RulesHud, TheLoserInterstitialComesWithThePunishmentOnlyWithItsFlag) {
+  for (bool flag : {false, true}) {
+    SCOPED_TRACE(flag ? "flag on" : "flag off");
+    QuarnRemoteConfig::Inter_You_Loser_cls = flag;
+    AdsFunctions::clearRequests();
+    gm()->Punishment();
+    EXPECT_EQ(requested("interstitial", "Inter_You_Loser_cls"), flag);
+    gm()->total_cleanable = 0;
+    gm()->ReduceCleanable();
+    seconds(6.0);  // an interstitial, if any, runs and closes
+  }
+}
+
 TEST_F(RulesHud, PauseStopsTimeAndEveryWayOutRestoresIt) {
   const char* ways[] = {"HUD/PausePanel/Resume", "HUD/PausePanel/Restart", "HUD/PausePanel/Home"};
   for (const char* way : ways) {

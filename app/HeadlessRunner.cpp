@@ -10,6 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/platform/ScreenInfo.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
 #include "game/Summary.h"
@@ -27,6 +29,17 @@ int runHeadless(const RunOptions& opt) {
   if (auto st = Tamsel::bootWorld(world, {opt.sceneDir, nullptr}); !st) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return 2;
+  }
+  // --size / --density: the screen the game lays out for (and the ads are placed on), as a
+  // device of that shape would report it.
+  if (opt.width > 0 || opt.density > 0) {
+    const eng::ui::Screen ui = eng::ui::UiSystem::of(world).screen();
+    eng::ScreenState screen;
+    screen.width = opt.width > 0 ? opt.width : ui.width;
+    screen.height = opt.width > 0 ? opt.height : ui.height;
+    screen.density = opt.density > 0 ? opt.density : ui.density;
+    world.addService(std::make_unique<eng::ScreenInfo>(screen));
+    eng::ui::UiSystem::of(world).setScreen({screen.width, screen.height, {}, screen.density});
   }
   std::unique_ptr<eng::ScriptDriver> drive;
   if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive))) return 2;

@@ -13,6 +13,8 @@ struct RunOptions {
   double seconds = 5;      // game seconds
   std::string drive;       // a script to play instead of running `seconds` (Drive.h)
   unsigned long long seed = 0;
+  int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: a portrait phone
+  float density = 0;          // --density: pixels per density-independent unit; 0: 3
 };
 
 // Returns the process exit status: 0, or 2 for bad input.

@@ -88,8 +88,9 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   eng::installDefaultPlatform(world);
   world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
   const int width = display->window->width(), height = display->window->height();
-  eng::ui::UiSystem::of(world).setScreen({width, height, {}, display->window->density()});
-  if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, display->window->density()});
+  const float density = w.density > 0 ? w.density : display->window->density();
+  eng::ui::UiSystem::of(world).setScreen({width, height, {}, density});
+  if (auto* info = world.service<eng::ScreenInfo>()) info->set({width, height, {}, density});
   std::unique_ptr<eng::ScriptDriver> drive;
   if (!run.drive.empty() && !(drive = openDrive(world, run.drive))) return 2;
   auto loaded = world.scenes().loadNow(run.scene);

@@ -33,7 +33,10 @@ const char* const kWindowUsage =
     "  --screenshot F   render offscreen after --at seconds of game time and write PNG file F\n"
     "  --at S           game seconds to run at the fixed step before the screenshot (default 0;\n"
     "                   with --drive, default: where the script ends)\n"
-    "  --size WxH       window or screenshot size in pixels (default 1280x720)\n"
+    "  --size WxH       window or screenshot size in pixels (default 1280x720); headless: the\n"
+    "                   screen the game lays out for (default 1080x1920)\n"
+    "  --density D      pixels per density-independent unit, 0.5 to 8 (default: the display's;\n"
+    "                   headless 3)\n"
     "  --fps N          frame-rate cap: 30, 60 (default) or 0 for none\n"
     "  --fullscreen     start in full screen (F11 toggles it)\n"
     "  --no-vsync       do not wait for the display\n"
@@ -49,7 +52,7 @@ int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::stri
     out.vsync = false;
     return 1;
   }
-  if (a != "--screenshot" && a != "--at" && a != "--size" && a != "--fps") return 0;
+  if (a != "--screenshot" && a != "--at" && a != "--size" && a != "--fps" && a != "--density") return 0;
   if (i + 1 >= argc) {
     error = std::string(a) + " needs a value";
     return -1;
@@ -73,6 +76,14 @@ int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::stri
     }
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
+    out.sizeGiven = true;
+  } else if (a == "--density") {
+    const double d = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !(d >= 0.5 && d <= 8)) {
+      error = "--density expects a number from 0.5 to 8, got '" + v + "'";
+      return -1;
+    }
+    out.density = static_cast<float>(d);
   } else {
     const long fps = std::strtol(v.c_str(), &end, 10);
     if (v.empty() || *end != '\0' || fps < 0 || fps > 1000) {
@@ -82,6 +93,14 @@ int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::stri
     out.fps = static_cast<int>(fps);
   }
   return 1;
+}
+
+void applyScreenFlags(RunOptions& run, const WindowOptions& window) {
+  if (window.sizeGiven) {
+    run.width = window.width;
+    run.height = window.height;
+  }
+  run.density = window.density;
 }
 
 bool wantsWindow(const RunOptions& run, const WindowOptions& window) { return !window.screenshot.empty() || !run.headless; }

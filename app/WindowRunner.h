@@ -12,6 +12,8 @@ struct WindowOptions {
   std::string screenshot;          // --screenshot FILE.png: render one frame offscreen and exit
   double at = 0;                   // --at S: game seconds at the fixed step before the screenshot
   int width = 1280, height = 720;  // --size WxH: window or picture size, pixels
+  bool sizeGiven = false;          // --size was on the command line
+  float density = 0;               // --density D: pixels per density-independent unit; 0: the display's
   int fps = 60;                    // --fps N: frame-rate cap (30, 60, or 0 for none)
   bool fullscreen = false;         // --fullscreen
   bool vsync = true;               // --no-vsync turns it off
@@ -22,6 +24,9 @@ extern const char* const kWindowUsage;
 // Reads the window flag at argv[i], moving i past its value. 1: taken; 0: not a window flag;
 // -1: a bad value, described in `error`.
 int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::string& error);
+
+// Hands --size and --density to a headless run, which has no window of its own.
+void applyScreenFlags(RunOptions& run, const WindowOptions& window);
 
 // True when this run opens a window or renders offscreen.
 bool wantsWindow(const RunOptions& run, const WindowOptions& window);

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   }
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
   tiptoe::installEventQueue(opt.dataDir);
+  tiptoe::applyScreenFlags(opt, window);
   if (tiptoe::wantsWindow(opt, window)) return tiptoe::runWithWindow(opt, window);
   if (opt.scene.empty()) return usageError("--scene is required");
   return tiptoe::runHeadless(opt);

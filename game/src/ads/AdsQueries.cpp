@@ -5,6 +5,7 @@
 
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/core/AdRecorder.h"
+#include "ads/driver/OutcomeQueries.h"
 #include "ads/remote/RemoteQueries.h"
 #include "engine/core/World.h"
 #include "engine/driver/ScriptDriver.h"
@@ -132,4 +133,5 @@ void registerAdsQueries() {
   eng::ScriptDriver::addQuery("viewer", viewerQuery);
   eng::ScriptDriver::addQuery("rewarded", rewardedQuery);
   ads::registerRemoteQueries();
+  ads::registerOutcomeQueries();
 }

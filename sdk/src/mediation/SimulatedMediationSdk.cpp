@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -149,6 +150,15 @@ void SimulatedMediationSdk::twistNext(AdFormat format, CallbackKind kind, Callba
   twists_[{static_cast<int>(format), static_cast<int>(kind)}].push_back({twist, std::max(0.0, seconds)});
 }
 
+void SimulatedMediationSdk::twistAll(AdFormat format, CallbackKind kind, CallbackTwist twist, double seconds) {
+  standingTwists_[{static_cast<int>(format), static_cast<int>(kind)}] = {twist, std::max(0.0, seconds)};
+}
+
+void SimulatedMediationSdk::clearTwists(AdFormat format, CallbackKind kind) {
+  twists_.erase({static_cast<int>(format), static_cast<int>(kind)});
+  standingTwists_.erase({static_cast<int>(format), static_cast<int>(kind)});
+}
+
 std::size_t SimulatedMediationSdk::pendingTwists() const {
   std::size_t n = 0;
   for (auto& [k, q] : twists_) n += q.size();
@@ -159,9 +169,16 @@ void SimulatedMediationSdk::callback(double delay, AdFormat format, CallbackKind
                                      ErrorInfo error, AdInfo info, Reward reward, std::uint64_t show) {
   int copies = 1;
   double gap = 0;
-  if (auto it = twists_.find({static_cast<int>(format), static_cast<int>(kind)}); it != twists_.end() && !it->second.empty()) {
-    const Twist t = it->second.front();
+  const std::pair<int, int> k{static_cast<int>(format), static_cast<int>(kind)};
+  std::optional<Twist> twist;
+  if (auto it = twists_.find(k); it != twists_.end() && !it->second.empty()) {
+    twist = it->second.front();
     it->second.pop_front();
+  } else if (auto st = standingTwists_.find(k); st != standingTwists_.end()) {
+    twist = st->second;
+  }
+  if (twist) {
+    const Twist t = *twist;
     switch (t.what) {
       case CallbackTwist::Lose: return;
       case CallbackTwist::Twice: copies = 2; gap = t.seconds; break;

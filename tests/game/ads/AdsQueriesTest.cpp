@@ -92,8 +92,69 @@ TEST_F(AdsQueries, TheRewardedStepCompletesOrDeclinesTheAdOnScreen) {
   }
 }
 
+// The outcome step: every reward and close of the rewarded ad lost from now on; the ad on
+// screen is then counted as closed by the controller's watchdog, without a reward.
+TEST_F(AdsQueries, TheOutcomeStepLosesTheRewardAndTheCloseFromThenOn) {
+  auto lines = play(R"([
+    {"query": "outcome", "format": "rewarded", "reward": "lost", "close": "lost"},
+    {"tap": "HUD/General/HintBtn"},
+    {"waitReal": 1.2},
+    {"tap": "HUD/RandomTask/Panel/Done"},
+    {"waitReal": 20},
+    {"query": "ads", "last": 0},
+    {"waitReal": 45},
+    {"query": "ads", "last": 0}
+  ])");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["formats"], Json::array({"rewarded"}));
+  EXPECT_EQ(lines[0]["close"], "lost");
+  auto decided = [](const Json& ads, const std::string& text) {
+    for (const auto& r : ads["controller"])
+      if (r["text"] == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(lines[1]["fullscreen"].is_null()) << "the ad itself has gone";
+  EXPECT_FALSE(decided(lines[1], "rewarded watchdog: counted as closed"));
+  EXPECT_TRUE(decided(lines[2], "rewarded watchdog: counted as closed"));
+  EXPECT_TRUE(decided(lines[2], "skipped")) << "no reward came";
+  EXPECT_FALSE(active("HUD/ObjectiveBar"));
+}
+
+// Loads that fail, the network switched off (loads fail with no network) and on again, and
+// the app sent to the background and back (the resume asks for an app-open ad).
+TEST_F(AdsQueries, LoadOutcomesTheNetworkAndTheAppState) {
+  auto lines = play(R"([
+    {"query": "network", "on": false},
+    {"query": "outcome", "format": "interstitial", "load": "fail"},
+    {"query": "app", "do": "background"},
+    {"query": "app", "do": "foreground"},
+    {"waitReal": 7},
+    {"query": "network", "on": true},
+    {"query": "screen"},
+    {"query": "ads", "last": 0}
+  ])");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0]["reachable"], false);
+  EXPECT_EQ(lines[1]["load"], "fail");
+  EXPECT_EQ(lines[2]["paused"], true);
+  EXPECT_EQ(lines[3]["paused"], false);
+  EXPECT_EQ(lines[4]["reachable"], true);
+  EXPECT_GT(lines[5]["width"].get<int>(), 0);
+  bool resumed = false, offline = false;
+  for (const auto& r : lines[6]["controller"]) {
+    resumed = resumed || r["text"] == "ShowAppLovinAppOpen AppOpenOnResume";
+    offline = offline || r["text"].get<std::string>().find("NoNetwork") != std::string::npos;
+  }
+  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(offline) << "the reload after the app-open ad failed for want of a network: " << lines[6]["controller"].dump();
+}
+
 TEST_F(AdsQueries, BadViewerArgumentsFailTheRun) {
   for (const char* step : {R"({"query": "viewer"})", R"({"query": "viewer", "do": "sleep"})",
+                           R"({"query": "outcome", "format": "popup"})", R"({"query": "outcome", "load": "maybe"})",
+                           R"({"query": "outcome", "reward": "late", "seconds": -1})",
+                           R"({"query": "outcome", "fill": true})", R"({"query": "app", "do": "sleep"})",
+                           R"({"query": "network", "on": "off"})",
                            R"({"query": "viewer", "do": "finish", "format": "banner"})",
                            R"({"query": "rewarded", "do": "skip"})", R"({"query": "rewarded", "do": "complete"})"}) {
     eng::DriverSettings settings;

@@ -109,6 +109,10 @@ class SimulatedMediationSdk final : public MediationSdk {
   void twistNext(AdFormat format, CallbackKind kind, CallbackTwist twist, double seconds = 0);
   // Twists not used yet.
   std::size_t pendingTwists() const;
+  // Every callback of `kind` for `format` from now on is twisted so (after any twistNext ones
+  // are used up); clearTwists() ends that and drops the queued ones.
+  void twistAll(AdFormat format, CallbackKind kind, CallbackTwist twist, double seconds = 0);
+  void clearTwists(AdFormat format, CallbackKind kind);
 
   // --- What the SDK was asked -------------------------------------------------------------
   bool hasUserConsent() const { return consent_; }
@@ -193,6 +197,7 @@ class SimulatedMediationSdk final : public MediationSdk {
     double seconds;
   };
   std::map<std::pair<int, int>, std::deque<Twist>> twists_;  // (format, kind) -> twists to use
+  std::map<std::pair<int, int>, Twist> standingTwists_;     // (format, kind) -> twist for every one
 };
 
 }  // namespace sdk::mediation

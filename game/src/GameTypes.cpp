@@ -9,10 +9,17 @@
 #include "game/ai/Ai_Scripted.h"
 #include "game/ai/Ai_System.h"
 #include "game/audio/AudioManager.h"
+#include "game/captions/Captions.h"
 #include "game/core/PoolManager.h"
 #include "game/doors/CabinateDoor.h"
 #include "game/doors/Door.h"
 #include "game/doors/Drawer.h"
+#include "game/fixtures/ActivationEvent.h"
+#include "game/fixtures/Bulb_Holder.h"
+#include "game/fixtures/Exhaust_Btn.h"
+#include "game/fixtures/Lamp_Light.h"
+#include "game/fixtures/Oven.h"
+#include "game/fixtures/PhotoFrame.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/GenericInteraction.h"
@@ -21,6 +28,8 @@
 #include "game/menu/Splash.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
+#include "game/lock/ElectricLock.h"
+#include "game/lock/HandleMain_ElectricLock.h"
 #include "game/prompt/RandomTask.h"
 #include "game/punishment/DustyArea.h"
 #include "game/punishment/Mop.h"
@@ -30,6 +39,12 @@
 #include "game/triggers/ActivityManager.h"
 #include "game/triggers/Timeline.h"
 #include "game/triggers/TriggerSystem.h"
+#include "game/zones/EndingTrigger.h"
+#include "game/zones/Hint.h"
+#include "game/zones/OfferZone.h"
+#include "game/zones/SpeedUp.h"
+#include "game/zones/Studyroom_Bed.h"
+#include "game/zones/WindowOut.h"
 
 namespace Tamsel {
 
@@ -68,6 +83,22 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<Mop_Trigger, TriggerSystem>("Mop_Trigger", "a zone that hands out the mop for a rewarded ad");
   r.add<Splash>("Splash", "the first screen: loads the main menu behind a progress bar");
   r.add<Loading>("Loading", "the menus' timed loading panel");
+  // Household fixtures, the keypad lock and the zones.
+  r.add<ActivationEvent>("ActivationEvent", "fires its event whenever its object becomes active");
+  r.add<::Oven, GenericInteraction>("Oven", "cooks the meat behind its oven door");
+  r.add<::Lamp_Light, GenericInteraction>("Lamp_Light", "a light switch that lights once it has a bulb");
+  r.add<::Bulb_Holder, GenericInteraction>("Bulb_Holder", "takes the bulb and shows it fitted");
+  r.add<::PhotoFrame, GenericInteraction>("PhotoFrame", "flips up to show the keypad's code");
+  r.add<::Exhaust_Btn, GenericInteraction>("Exhaust_Btn", "a red/green button that alerts the parent");
+  r.add<ElectricLock>("ElectricLock", "the keypad panel of the main door");
+  r.add<::HandleMain_ElectricLock, GenericInteraction>("HandleMain_ElectricLock", "opens the keypad from task 16 on");
+  r.add<OfferZone, TriggerSystem>("OfferZone", "base of the spots that offer a rewarded ad");
+  r.add<Hint, OfferZone>("Hint", "offers the objective for a rewarded ad");
+  r.add<SpeedUp, OfferZone>("SpeedUp", "offers a 30 s speed boost for rewarded ads");
+  r.add<Studyroom_Bed, TriggerSystem>("Studyroom_Bed", "the study desk: study mode while inside");
+  r.add<WindowOut, TriggerSystem>("WindowOut", "the window: completes task 4 once");
+  r.add<EndingTrigger, TriggerSystem>("EndingTrigger", "the exit: completes the last task");
+  r.add<Captions>("Captions", "the HUD's caption line for warning sounds");
 }
 
 }  // namespace Tamsel

@@ -17,7 +17,7 @@ has() {  # has <line> <fragment>
 }
 has 1 '{"q":"object","t":0.0,"label":"start","path":"Player","active":true,'
 has 1 '"position":[0.0,0.81,-2.0]'
-has 1 '"FirstPersonController":{"enabled":true,"fields":{"cameraPivot":"Player/Camera",'
+has 1 '"FirstPersonController":{"enabled":true,"fields":{"boosted":false,"cameraPivot":"Player/Camera",'
 # The walk ends within 0.2 m of (2, 2) on the floor.
 pos=$(line 2 | sed -n 's/.*"position":\[\([^]]*\)\].*/\1/p')
 awk -v p="$pos" 'BEGIN { split(p, v, ","); d = sqrt((v[1]-2)^2 + (v[3]-2)^2); exit !(d <= 0.2 && v[2] > 0.79 && v[2] < 0.82) }' ||

@@ -41,6 +41,12 @@ void CabinateDoor::HandleDoor(bool _status) {
   motion_.colliderOnComplete(tween, m_Collider);
 }
 
+void CabinateDoor::HandleDoorHeldShut() {
+  motion_.begin(world(), m_Collider.get());
+  auto tween = Tamsel::Tweens(world()).rotateLocal(gameObject(), eng::Vector3{}, kCloseSeconds);
+  motion_.colliderOnComplete(tween, {});
+}
+
 void CabinateDoor::PerformTask() {
   GenericInteraction::PerformTask();
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;

@@ -3,6 +3,7 @@
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/inventory/InventoryManager.h"
+#include "game/lock/ElectricLock.h"
 
 namespace Tamsel {
 
@@ -11,6 +12,7 @@ void GameManager::Bind(eng::TypeBuilder<GameManager>& t) {
       .field("playerCamera", &GameManager::playerCamera, "the first-person camera")
       .field("UI", &GameManager::UI, "the HUD")
       .field("inventoryManager", &GameManager::inventoryManager, "the inventory")
+      .field("electricLock", &GameManager::electricLock, "the main door's keypad panel")
       .field("isBoost", &GameManager::isBoost, "a speed boost is running")
       .field("isAlert", &GameManager::isAlert, "the father is alerted (exhaust button) and pursues unseen")
       .field("isCleaning", &GameManager::isCleaning, "a punishment is running")

@@ -1,6 +1,7 @@
 #include "game/interaction/PlayerManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/player/FirstPersonController.h"
 #include "engine/tween/TweenService.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/Tweens.h"
@@ -27,6 +28,9 @@ CheckInteraction* PlayerManager::remembered() const {
 }
 
 void PlayerManager::FixedUpdate() {
+  // The hub's speed boost reaches the movement controller here, before this frame's move.
+  if (GameManager* gm = GameManager::instacne.get())
+    if (auto* fpc = gameObject().getComponent<eng::FirstPersonController>()) fpc->boosted = gm->isBoost;
   eng::Camera* cam = playerCamera.get();
   if (!cam) return;
   hit_ = eng::Physics::Raycast(cam->position(), cam->forward(), range, static_cast<std::uint32_t>(layerMask));

@@ -30,6 +30,9 @@ class CabinateDoor : public Tamsel::GenericInteraction {
   void HandleDoor(DoorStatus _doorStatus);
   // The same motions by a flag (true: open), for scene events.
   void HandleDoor(bool _status);
+  // Closes as HandleDoor(DoorClose) but leaves m_Collider off until the next motion, so a
+  // door that something else keeps shut (the oven while it cooks) cannot be used meanwhile.
+  void HandleDoorHeldShut();
 
   static void Bind(eng::TypeBuilder<CabinateDoor>& t);
 

@@ -20,6 +20,10 @@ class TriggerSystem : public eng::Component, public ITrigger {
   void Enter_Trigger() override {}
   void Exit_Trigger() override {}
 
+  static void Bind(eng::TypeBuilder<TriggerSystem>& t) {
+    t.field("isTrigger", &TriggerSystem::isTrigger, "the zone's latch: set while it has reacted (read-only in play)");
+  }
+
  protected:
   bool isTrigger = false;
   eng::Ref<GameManager> GM;

@@ -15,7 +15,10 @@ class FirstPersonController : public Component {
  public:
   float walkSpeed = 2.5f;     // m/s
   float sprintSpeed = 4.5f;   // m/s
-  float speedMultiplier = 1;  // raised by a speed boost
+  float speedMultiplier = 1;  // scales both speeds
+  bool boosted = false;       // a speed boost runs: walking and sprinting speeds rise by the factors below
+  float walkBoost = 1.25f;    // walking speed factor while boosted
+  float sprintBoost = 1.2f;   // sprinting speed factor while boosted
   float lookSensitivityX = 1; // multiplies the yaw input
   float lookSensitivityY = 1; // multiplies the pitch input
   bool invertY = false;
@@ -24,7 +27,10 @@ class FirstPersonController : public Component {
   Ref<GameObject> cameraPivot;  // turned up and down; the body turns left and right
 
   // The speed it walks at now, m/s.
-  float targetSpeed(bool sprinting) const { return (sprinting ? sprintSpeed : walkSpeed) * speedMultiplier; }
+  float targetSpeed(bool sprinting) const {
+    const float boost = boosted ? (sprinting ? sprintBoost : walkBoost) : 1.0f;
+    return (sprinting ? sprintSpeed : walkSpeed) * speedMultiplier * boost;
+  }
   float pitch() const { return pitch_; }
 
   void Update() override;
@@ -32,7 +38,10 @@ class FirstPersonController : public Component {
   static void Bind(TypeBuilder<FirstPersonController>& t) {
     t.field("walkSpeed", &FirstPersonController::walkSpeed, "m/s")
         .field("sprintSpeed", &FirstPersonController::sprintSpeed, "m/s")
-        .field("speedMultiplier", &FirstPersonController::speedMultiplier, "boost factor")
+        .field("speedMultiplier", &FirstPersonController::speedMultiplier, "scales both speeds")
+        .field("boosted", &FirstPersonController::boosted, "a speed boost runs")
+        .field("walkBoost", &FirstPersonController::walkBoost, "walking speed factor while boosted")
+        .field("sprintBoost", &FirstPersonController::sprintBoost, "sprinting speed factor while boosted")
         .field("lookSensitivityX", &FirstPersonController::lookSensitivityX, "multiplies the yaw input")
         .field("lookSensitivityY", &FirstPersonController::lookSensitivityY, "multiplies the pitch input")
         .field("invertY", &FirstPersonController::invertY, "looking up and down is reversed")

@@ -35,7 +35,7 @@ void ElectricLock::Bind(eng::TypeBuilder<ElectricLock>& t) {
       .field("crossBtn", &ElectricLock::crossBtn, "closes the keypad; the digits stay")
       .field("showTypedPass", &ElectricLock::showTypedPass, "shows the typed digits")
       .field("password", &ElectricLock::password, "the code expected now")
-      .field("typedPassword", &ElectricLock::typedPassword, "the digits typed so far (read-only in play)")
+      .readOnly("typedPassword", &ElectricLock::typedPassword, "the digits typed so far")
       .method("EnterNumber", &ElectricLock::EnterNumber, "types one digit")
       .method("Init_HintPass", &ElectricLock::Init_HintPass, "binds the reveal offer");
 }

@@ -15,8 +15,9 @@ void OfferZone::Bind(eng::TypeBuilder<OfferZone>& t) {
   t.field("particle", &OfferZone::particle, "the spot's marker, hidden while it rests")
       .field("adSlider", &OfferZone::adSlider, "the bar that fills before the ad, 0..1")
       .field("showRemainingAds", &OfferZone::showRemainingAds, "the ad counter text")
-      .field("totalAds", &OfferZone::totalAds, "ads counted before the reward is granted")
-      .field("currentAds", &OfferZone::currentAds, "ads counted so far (read-only in play)")
+      .field("totalAds", &OfferZone::totalAds, "ads that make up the count; the one that completes it grants the reward")
+      .range(0, 1000)
+      .readOnly("currentAds", &OfferZone::currentAds, "ads counted so far")
       .field("cnvs", &OfferZone::cnvs, "panel turned to face the camera");
 }
 

@@ -21,7 +21,7 @@ class TriggerSystem : public eng::Component, public ITrigger {
   void Exit_Trigger() override {}
 
   static void Bind(eng::TypeBuilder<TriggerSystem>& t) {
-    t.field("isTrigger", &TriggerSystem::isTrigger, "the zone's latch: set while it has reacted (read-only in play)");
+    t.readOnly("isTrigger", &TriggerSystem::isTrigger, "the zone's latch: set while it has reacted");
   }
 
  protected:

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -114,6 +115,18 @@ inline int closedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);
   return ntohs(addr.sin_port);
+}
+
+// Time-outs that tests give their clients, stretched by TIPTOE_TEST_SLOWDOWN (a whole factor,
+// default 1) where the whole process runs slower than a loopback answer expects, as under an
+// emulator (scripts/test-arm64 sets it).
+inline int scaledMs(int ms) {
+  static const int factor = [] {
+    const char* s = std::getenv("TIPTOE_TEST_SLOWDOWN");
+    const int f = s ? std::atoi(s) : 1;
+    return f >= 1 && f <= 1000 ? f : 1;
+  }();
+  return ms * factor;
 }
 
 // Ticks `world` in frames of `dt` until `done` holds; false when `limit` of real time passed.

@@ -38,7 +38,7 @@ class CountryLookup : public testing::Test {
   void lookUp(const std::string& url) {
     ads::EndpointSettings endpoints;
     endpoints.countryUrl = url;
-    endpoints.countryTimeoutMs = 60;
+    endpoints.countryTimeoutMs = testnet::scaledMs(60);
     ads::EndpointSettings::set(endpoints);
     CountryChecker::resetStaticState();
     log.clear();

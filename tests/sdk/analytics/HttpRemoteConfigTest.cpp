@@ -57,7 +57,7 @@ class RemoteFetch : public testing::Test {
 
   // Fetches from `path` with a short time-out and steps frames until the fetch ends.
   analytics::FetchResult fetch(const std::string& path) {
-    rc->setEndpoint({path.empty() ? "" : server.url(path), 80, 80, "", 64 * 1024});
+    rc->setEndpoint({path.empty() ? "" : server.url(path), testnet::scaledMs(80), testnet::scaledMs(80), "", 64 * 1024});
     std::optional<analytics::FetchResult> got;
     rc->fetch(0, [&](const analytics::FetchResult& r) { got = r; });
     EXPECT_TRUE(testnet::pump(world, [&] { return got.has_value(); }));

@@ -12,6 +12,7 @@
 #include "ads/constants/AdConstants.h"
 #include "ads/core/EndpointSettings.h"
 #include "ads/core/Guarded.h"
+#include "ads/device/DeviceSettingsManager.h"
 #include "ads/remote/JsonHelper.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/GameObject.h"
@@ -429,7 +430,38 @@ void QuarnAnalysisManager::OnFetchLowEndDevicesSettings(FirebaseRemoteData& reco
 }
 
 void QuarnAnalysisManager::SetupPluginRemoteData() {
-  // The device-settings records come with the device settings on this object.
+  auto* device = getComponent<DeviceSettingsManager>();
+  AdsSettings* settings = device ? device->settingsObject() : nullptr;
+  if (!settings) return;
+  if (!settings->loaded()) settings->Awake();
+  eng::Ref<QuarnAnalysisManager> self(this);
+  auto makeRecord = [&](const char* name, std::string json, void (QuarnAnalysisManager::*handler)(FirebaseRemoteData&),
+                        const char* failed, const char* logged) -> RemoteRecord {
+    auto record = std::make_shared<FirebaseRemoteData>();
+    record->name = name;
+    record->type = FirebaseRemoteData::JSON;
+    record->DefaultValue_Json = std::move(json);
+    record->onFetched = std::make_shared<FirebaseRemoteData::RemoteEvent>();
+    record->onFetched->removeAllListeners();
+    record->onFetched->addListener([self, handler](FirebaseRemoteData& r) {
+      if (auto* m = self.get()) (m->*handler)(r);
+    });
+    if (record->DefaultValue_Json.empty()) {
+      eng::Log::error(std::string(failed) + " " + record->DefaultValue_Json);
+      return record;
+    }
+    remote_Data.push_back(record);
+    eng::Log::info(std::string(logged) + " " + record->DefaultValue_Json);
+    return record;
+  };
+  remote_adsSettings = makeRecord("Device_Settings", toJson(settings->deviceSettings).dump(),
+                                  &QuarnAnalysisManager::OnFetchAdsSettings, "Json Devices Formatting Failed",
+                                  "Defaul Device Json Settings");
+  remote_LowEndDevices = makeRecord("LowEndDevices", toJson(settings->lowEndDevices).dump(),
+                                    &QuarnAnalysisManager::OnFetchLowEndDevicesSettings,
+                                    "Json Low End Formatting Failed", "Defaul Low End Json Settings");
 }
 
-void QuarnAnalysisManager::storeDeviceSettingsJson(const std::string&) {}
+void QuarnAnalysisManager::storeDeviceSettingsJson(const std::string& json) {
+  if (auto* device = getComponent<DeviceSettingsManager>()) device->deviceSettingsJson = json;
+}

@@ -1,10 +1,14 @@
 #include "ads/AdsTypes.h"
 
 #include "ads/analytics/QuarnAnalysisManager.h"
+#include "ads/attribution/TenjinSdkInitializer.h"
 #include "ads/controller/AdController.h"
 #include "ads/country/CountryChecker.h"
+#include "ads/device/AdsSettings.h"
+#include "ads/device/DeviceSettingsManager.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/rateus/InappReviewManager.h"
+#include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/utils/LoadSceneManager.h"
 #include "engine/boot/EngineTypes.h"
@@ -19,6 +23,11 @@ void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<QuarnRemoteConfig>("QuarnRemoteConfig", "the remote settings (all static)");
   r.add<QuarnAdOverlay>("QuarnAdOverlay", "draws the simulated SDK's ads on screen: full-screen with countdown and close, banner, MREC");
   r.add<CountryChecker>("CountryChecker", "asks the country endpoint once at creation; sets russiaCountry for an exact \"RU\"");
+  r.add<AdsSettings>("AdsSettings", "the shipped device settings and low-end model list, read from a file");
+  r.add<DeviceSettingsManager>("DeviceSettingsManager", "fewer ads on weak devices: applied when the ad controller starts");
+  r.add<QuarnSessionAnalyticsManager>("QuarnSessionAnalyticsManager",
+                                      "sends Session_N_Minutes at the marks switched on, in real time");
+  r.add<TenjinSdkInitializer>("TenjinSdkInitializer", "connects the attribution SDK at start and forwards paid impressions");
   r.add<LoadSceneManager>("LoadSceneManager", "loads a scene in single mode after a delay of game time");
 }
 

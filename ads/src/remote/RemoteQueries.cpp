@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/constants/AdConstants.h"
 #include "ads/country/CountryChecker.h"
+#include "ads/device/DeviceSettingsManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/World.h"
 #include "engine/driver/ScriptDriver.h"
@@ -46,9 +48,35 @@ eng::Result<Json> countryQuery(const Json&) {
               {"result", CountryChecker::lookupResult}};
 }
 
+eng::Result<Json> deviceQuery(const Json&) {
+  eng::World* world = eng::World::current();
+  auto* manager = world ? world->findObjectOfType<DeviceSettingsManager>(true) : nullptr;
+  Json out{{"checked", manager && manager->showProperity},
+           {"isLowEndDevice", AdConstants::isLowEndDevice},
+           {"limitAds", AdConstants::limitAds},
+           {"adDelay", AdConstants::adDelay},
+           {"switches",
+            {{"banner", AdConstants::showBannerAd},
+             {"adaptiveBanner", AdConstants::showAdaptiveBannerAd},
+             {"native", AdConstants::showNativeBannerAd},
+             {"static", AdConstants::showStaticAd},
+             {"interstitial", AdConstants::showInterstitialAd},
+             {"rewarded", AdConstants::showRewardedAd},
+             {"rewardedInterstitial", AdConstants::showRewardedInterstitialAd},
+             {"applovinAppOpen", AdConstants::showApplovinAppOpen},
+             {"admobAppOpen", AdConstants::showAdmobAppOpen}}}};
+  if (manager) {
+    out["allDevicesApplied"] = manager->appliedAllDevices;
+    out["verdicts"] = manager->verdicts;
+    out["entry"] = manager->currentAndroidDevice ? Json(enumName(manager->currentAndroidDevice->os)) : Json();
+  }
+  return out;
+}
+
 }  // namespace
 
 void registerRemoteQueries() {
+  eng::ScriptDriver::addQuery("device", deviceQuery);
   eng::ScriptDriver::addQuery("remote", remoteQuery);
   eng::ScriptDriver::addQuery("country", countryQuery);
 }

@@ -1,5 +1,7 @@
 // The driver's queries of what the package took from the outside (tests/drive/README.md):
 //   "remote"   the remote settings in force, the activated values and the fetch status
+//   "device"   the device-settings decision: the flags, the switches and ad delay in force,
+//              the verdicts noted and whether the all-devices record applied
 //   "country"  the country flag and what the lookup came to (none, pending, answered, failed)
 #pragma once
 

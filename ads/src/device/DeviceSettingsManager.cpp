@@ -65,19 +65,21 @@ void DeviceSettingsManager::ApplyDeviceSettings() {
 bool DeviceSettingsManager::testEntry(const std::string& label, const DeviceHardwareSettings& h) {
   const eng::DeviceInfo& d = device();
   bool matched = false;
-  if (d.systemMemoryMB() <= h.threshold_SystemMemory) {
+  // A reading the device cannot give (0 MB of memory, a negative battery level: a desktop
+  // without a battery, a GL layer that does not report its memory) is not a low reading.
+  const int ram = d.systemMemoryMB(), vram = d.graphicsMemoryMB();
+  if (ram > 0 && ram <= h.threshold_SystemMemory) {
     eng::Log::info("========== " + label + " Has low Ram than threshold =============");
     verdicts.push_back(label + " ram");
     SetAdsControl(h.onLowMemorySettings);
     matched = true;
   }
-  if (d.graphicsMemoryMB() <= h.threshold_GraphicsMemory) {
+  if (vram > 0 && vram <= h.threshold_GraphicsMemory) {
     eng::Log::info("========== " + label + " Has low Graphics than threshold =============");
     verdicts.push_back(label + " graphics");
     SetAdsControl(h.onlowGraphicsMemorySettings);
     matched = true;
   }
-  // A level that cannot be read (no battery) is not a low battery.
   const float battery = d.batteryLevel();
   if (battery >= 0 && battery <= static_cast<float>(h.threshold_BatteryLevel) / 100.0f) {
     eng::Log::info("========== " + label + " Has low Battery than threshold =============");

@@ -110,7 +110,7 @@ TEST_F(DeviceCheck, TheBatteryThresholdIsAPercentage) {
     float battery;
     bool low;
   };
-  for (const Case c : {Case{0.15f, true}, Case{0.20f, true}, Case{0.25f, false}, Case{-1.0f, false}}) {
+  for (const Case c : {Case{0.15f, true}, Case{0.20f, true}, Case{0.25f, false}}) {
     SCOPED_TRACE(c.battery);
     AdConstants::resetToDefaults();
     log.clear();
@@ -119,6 +119,16 @@ TEST_F(DeviceCheck, TheBatteryThresholdIsAPercentage) {
     EXPECT_EQ(log.count("========== Android OS 10 Has low Battery than threshold ============="), c.low ? 1 : 0);
     EXPECT_EQ(AdConstants::limitAds, c.low);
   }
+}
+
+TEST_F(DeviceCheck, UnknownReadingsAreNotLow) {
+  phone->os = "Android OS 10";
+  phone->systemMemory = 0;
+  phone->graphicsMemory = 0;
+  phone->battery = -1;
+  check(document());
+  EXPECT_FALSE(log.contains("than threshold"));
+  EXPECT_TRUE(manager->appliedAllDevices);
 }
 
 TEST_F(DeviceCheck, TwoVerdictsSetBothFlagsAndTheLimitRecordWins) {

@@ -5,7 +5,8 @@
 // memory, graphics memory and battery against the thresholds of its Android version, then of
 // the `Any` entries, and writes the resulting switches and ad delay into AdConstants.
 //
-// The device comes from the world's eng::DeviceInfo (tests and the driver pose it). Flags set
+// The device comes from the world's eng::DeviceInfo (tests and the driver pose it); a reading
+// it cannot give (0 MB, a negative battery level) never counts as low. Flags set
 // on AdConstants (isLowEndDevice, limitAds) stay set for the run. A document that does not
 // parse, an enumeration value included, ends the check with one error line and the switches
 // untouched; the ad controller's start-up goes on.

@@ -29,20 +29,20 @@ const char* Q::toString(SessionThreshold t) { return marks()[static_cast<std::si
 
 void Q::Bind(eng::TypeBuilder<Q>& t) {
   t.field("for1minutes", &Q::for1minutes, "send Session_1_Minutes")
-      .field("for2minutes", &Q::for2minutes)
-      .field("for3minutes", &Q::for3minutes)
-      .field("for4minutes", &Q::for4minutes)
-      .field("for5minutes", &Q::for5minutes)
-      .field("for10minutes", &Q::for10minutes)
-      .field("for15inutes", &Q::for15inutes)
-      .field("for20inutes", &Q::for20inutes)
-      .field("for25inutes", &Q::for25inutes)
-      .field("for30inutes", &Q::for30inutes)
-      .field("for35inutes", &Q::for35inutes)
-      .field("for40inutes", &Q::for40inutes)
-      .field("for45inutes", &Q::for45inutes)
+      .field("for2minutes", &Q::for2minutes, "send Session_2_Minutes")
+      .field("for3minutes", &Q::for3minutes, "send Session_3_Minutes")
+      .field("for4minutes", &Q::for4minutes, "send Session_4_Minutes")
+      .field("for5minutes", &Q::for5minutes, "send Session_5_Minutes")
+      .field("for10minutes", &Q::for10minutes, "send Session_10_Minutes")
+      .field("for15inutes", &Q::for15inutes, "send Session_15_Minutes")
+      .field("for20inutes", &Q::for20inutes, "send Session_20_Minutes")
+      .field("for25inutes", &Q::for25inutes, "send Session_25_Minutes")
+      .field("for30inutes", &Q::for30inutes, "send Session_30_Minutes")
+      .field("for35inutes", &Q::for35inutes, "send Session_35_Minutes")
+      .field("for40inutes", &Q::for40inutes, "send Session_40_Minutes")
+      .field("for45inutes", &Q::for45inutes, "send Session_45_Minutes")
       .field("for50inutes", &Q::for50inutes, "send Session_50_Minutes")
-      .field("currentMinutes", &Q::currentMinutes, "run time: the last mark reached");
+      .readOnly("currentMinutes", &Q::currentMinutes, "the last mark reached, in minutes");
 }
 
 void Q::resetStaticState() {

@@ -16,6 +16,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
+#include "engine/input/PlayerControls.h"
+#include "engine/platform/ControlSettings.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/ScreenAwake.h"
@@ -37,7 +39,7 @@ const char* const kWindowUsage =
     "                   screen the game lays out for (default 1080x1920)\n"
     "  --density D      pixels per density-independent unit, 0.5 to 8 (default: the display's;\n"
     "                   headless 3)\n"
-    "  --fps N          frame-rate cap: 30, 60 (default) or 0 for none\n"
+    "  --fps N          frame-rate cap: 30, 60 or 0 for none (default: the settings menu's, 60)\n"
     "  --fullscreen     start in full screen (F11 toggles it)\n"
     "  --no-vsync       do not wait for the display\n"
     "  With SDL_VIDEODRIVER=offscreen a windowed run plays --seconds of real time.\n";
@@ -147,7 +149,7 @@ int play(const RunOptions& run, const WindowOptions& w) {
     return 2;
   }
   eng::LoopSettings ls;
-  ls.frameCap = w.fps;
+  ls.frameCap = w.fps >= 0 ? w.fps : eng::ControlSettings::inForce(world).frameCap;
   // Nobody can close an offscreen window: play for --seconds of real time.
   if (offscreenDriver()) ls.runSeconds = run.seconds;
   eng::GameLoop* loopRef = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/driver/ScriptDriver.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ControlSettings.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
@@ -26,6 +27,7 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);
   eng::InputState::of(world);
+  eng::ControlSettings::inForce(world);
   eng::ui::UiSystem::of(world);
   Tweens(world);
   auto& audio = eng::AudioService::install(world, std::move(options.audio));

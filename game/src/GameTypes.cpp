@@ -24,7 +24,14 @@
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/GenericInteraction.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/menu/FirstPlay.h"
 #include "game/menu/Loading.h"
+#include "game/menu/MainMenu.h"
+#include "game/profile/Avatar_Btn.h"
+#include "game/profile/Avatar_Manager.h"
+#include "game/profile/Profile_Manager.h"
+#include "game/settings/Settings.h"
+#include "game/settings/Settings_Controls.h"
 #include "game/menu/Splash.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
@@ -99,6 +106,13 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<WindowOut, TriggerSystem>("WindowOut", "the window: completes task 4 once");
   r.add<EndingTrigger, TriggerSystem>("EndingTrigger", "the exit: completes the last task");
   r.add<Captions>("Captions", "the HUD's caption line for warning sounds");
+  r.add<MainMenu>("MainMenu", "the main menu: play, modes, privacy and quit");
+  r.add<FirstPlay>("FirstPlay", "the first launch's avatar and name steps");
+  r.add<Profile_Manager>("Profile_Manager", "the player's name and its editor");
+  r.add<Avatar_Manager>("Avatar_Manager", "the avatar picture and its picker");
+  r.add<Avatar_Btn>("Avatar_Btn", "one button of the avatar picker");
+  r.add<Settings>("Settings", "the settings panel: music and sound");
+  r.add<Settings_Controls>("Settings_Controls", "the settings panel's controls: look, handedness, frame rate, captions");
 }
 
 }  // namespace Tamsel

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/gfx/Renderer.h"
+#include "engine/input/PlayerControls.h"
+#include "engine/platform/ControlSettings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/UiSystem.h"
@@ -38,6 +40,7 @@ GameLoop::GameLoop(Platform& platform, Window& window, World& world, gfx::Render
       input_(world, &window, settings.input),
       pacer_(clock, settings.frameCap) {
   start_ = last_ = clock_.now();
+  controlsSeen_ = ControlSettings::inForce(world_).revision;
   syncScreen();
 }
 
@@ -90,6 +93,10 @@ bool GameLoop::frame() {
   input_.update(static_cast<float>(now - last_));
   last_ = now;
   world_.tick();
+  if (auto* pc = world_.service<PlayerControls>(); pc && pc->revision != controlsSeen_) {
+    controlsSeen_ = pc->revision;
+    if (pc->frameCap != pacer_.fps()) pacer_.setFps(pc->frameCap);
+  }
   if (auto* app = world_.service<Application>(); app && app->quitRequested()) stop_ = true;
 
   renderer_.render(world_, window_.width(), window_.height());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/input/PlayerControls.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
@@ -46,9 +47,10 @@ InputRouter::InputRouter(World& world, Window* window, InputTuning tuning)
     : world_(world),
       window_(window),
       tuning_(tuning),
-      controls_(ControlSettings::load()),
+      controls_(ControlSettings::from(ControlSettings::inForce(world))),
       state_(InputState::of(world)),
-      ui_(ui::UiSystem::of(world).input()) {}
+      ui_(ui::UiSystem::of(world).input()),
+      controlsSeen_(ControlSettings::inForce(world).revision) {}
 
 bool InputRouter::typing() const { return ui_.focused() != nullptr; }
 
@@ -169,6 +171,10 @@ void InputRouter::handle(const PlatformEvent& e) {
 }
 
 void InputRouter::update(float dt) {
+  if (auto* pc = world_.service<PlayerControls>(); pc && pc->revision != controlsSeen_) {
+    controlsSeen_ = pc->revision;
+    controls_ = ControlSettings::from(*pc);
+  }
   if (captured_ && state_.pointerWanted()) captureMouse(false);
   // Movement: a deflected stick wins over the keyboard.
   const Vector2 moveStick = deadZone(controls_.leftHanded ? rightStick_ : leftStick_, tuning_.stickDeadZone);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/PlayerControls.h"
 
 namespace eng::ui {
 
@@ -23,7 +24,8 @@ void MoveStick::OnDisable() {
 
 void LookPad::onDrag(const PointerEvent& e) {
   auto& in = InputState::of(world());
-  in.look = in.look + e.delta * degreesPerPixel;
+  const auto& c = PlayerControls::of(world());
+  in.look = in.look + Vector2{c.yaw(e.delta.x * degreesPerPixel), c.pitch(e.delta.y * degreesPerPixel)};
 }
 
 }  // namespace eng::ui

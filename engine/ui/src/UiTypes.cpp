@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/HandedLayout.h"
+#include "engine/ui/MenuNavigator.h"
 #include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
@@ -33,6 +35,8 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::LookPad>("LookPad", "on-screen area that turns the view");
   r.add<ui::ButtonShortcut>("ButtonShortcut", "keys that tap the object's button while it is shown");
   r.add<ui::WantsPointer>("WantsPointer", "a panel that frees the captured mouse while it is shown");
+  r.add<ui::HandedLayout>("HandedLayout", "mirrors its control to the other side for left-handed players");
+  r.add<ui::MenuNavigator>("MenuNavigator", "moves a focus mark between buttons with the stick, d-pad or arrows");
 }
 
 }  // namespace eng

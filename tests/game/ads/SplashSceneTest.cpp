@@ -22,6 +22,20 @@ class SplashScene : public test::Gameplay {
   ~SplashScene() override { QuarnAdOverlay::instance.reset(); }
 
   std::string active() { return world.scenes().activeScene() ? world.scenes().activeScene()->name : ""; }
+  // A second launch (no privacy panel, no first-play chain): the splash, then play and the
+  // free mode in the menu.
+  void loadAsReturningPlayer() {
+    eng::Prefs::SetInt("First_Init_PrivacyFunc", 1);
+    eng::Prefs::SetInt("Once_FirstPlay", 5);
+    load("Splash");
+  }
+  void playFreeMode() {
+    ASSERT_EQ(active(), "MainMenu");
+    comp<eng::ui::Button>("Menu/MainPage/PlayBtn")->click();
+    seconds(3.1);
+    comp<eng::ui::Button>("Menu/ModeSelection/Mode0")->click();
+    seconds(3.1);
+  }
   bool adOnScreen() {
     auto* o = QuarnAdOverlay::instance.get();
     return o && o->fullscreenPanel()->activeInHierarchy();
@@ -31,7 +45,7 @@ class SplashScene : public test::Gameplay {
 };
 
 TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
-  load("Splash");
+  loadAsReturningPlayer();
   ASSERT_EQ(world.scenes().activeScene()->buildIndex, 0) << "the start-up scene comes first in the build";
   AdController* controller = AdController::instance.get();
   QuarnAnalysisManager* analytics = QuarnAnalysisManager::Instance.get();
@@ -49,7 +63,7 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   EXPECT_EQ(active(), "MainMenu") << "after the splash's 10 s";
   EXPECT_EQ(world.findAny("Splash"), nullptr) << "the splash's own objects are gone";
   EXPECT_EQ(AdController::instance.get(), controller);
-  seconds(3.1);
+  playFreeMode();
   EXPECT_EQ(active(), "GamePlay");
   EXPECT_NE(Tamsel::GameManager::instacne.get(), nullptr) << "the hub is up";
   EXPECT_EQ(AdController::instance.get(), controller);
@@ -75,8 +89,9 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
 // rewarded ad's close, and the offer still works once the watchdog time has passed.
 TEST_F(SplashScene, TheHintOfferWorksAgainAfterLostCallbacks) {
   rig.sdk().settings().faults = {3, 0.3, 0, 0};
-  load("Splash");
-  seconds(14);
+  loadAsReturningPlayer();
+  seconds(10.2);
+  playFreeMode();
   ASSERT_EQ(active(), "GamePlay");
   auto press = [&](const char* path) {
     auto* b = comp<eng::ui::Button>(path);

@@ -4,6 +4,8 @@
 // Losing focus (or going to the background on a phone) calls
 // World::setApplicationPaused(true) and lets go of all input; regaining it calls
 // setApplicationPaused(false). The screen the UI lays out on follows the window's size.
+// The frame-rate cap starts at LoopSettings::frameCap and follows the player's setting
+// (PlayerControls::frameCap) from the first time it changes.
 //
 // The World must tick from the same clock the loop is given (WorldSettings::clock), a
 // SteadyClock in the game. Tests drive frame() with a ManualClock and a NullPlatform.
@@ -74,6 +76,7 @@ class GameLoop {
   double start_ = 0, last_ = 0;
   std::int64_t frames_ = 0;
   bool stop_ = false;
+  std::uint64_t controlsSeen_ = 0;
 };
 
 }  // namespace eng

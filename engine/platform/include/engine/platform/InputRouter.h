@@ -12,11 +12,13 @@
 // Gamepad: left stick moves, right stick looks (swapped when left-handed), the buttons are
 // pressed as "Pad South", "Pad East", "Pad Start", "Pad Left Shoulder"... (padButtonName);
 // the left trigger or a left-stick click sprints.
-// Look is degrees after the player's ControlSettings (sensitivity, invert-Y); the
+// Look is degrees after the player's ControlSettings (sensitivity, invert-Y), followed from
+// the world's PlayerControls whenever the settings menu changes them; the
 // FirstPersonController's own sensitivity fields multiply on top.
 // Movement and sprint are written only when this router's value changes, so an on-screen
 // stick (a UI handler writing InputState) is not overwritten while the keyboard is idle.
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -85,6 +87,7 @@ class InputRouter {
   bool padSprint_ = false;
   Vector2 lastMove_;
   bool lastSprint_ = false;
+  std::uint64_t controlsSeen_ = 0;  // PlayerControls revision last copied into controls_
 };
 
 }  // namespace eng

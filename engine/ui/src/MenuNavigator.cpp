@@ -1,0 +1,171 @@
+#include "engine/ui/MenuNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng::ui {
+
+namespace {
+
+Rect screenRectOf(const Selectable& s) {
+  auto* rt = s.getComponent<RectTransform>();
+  return rt ? rt->screenRect() : Rect{};
+}
+
+bool anyDown(const InputState& in, std::initializer_list<const char*> keys) {
+  for (const char* k : keys)
+    if (in.keyDown(k)) return true;
+  return false;
+}
+
+}  // namespace
+
+void MenuNavigator::Bind(TypeBuilder<MenuNavigator>& t) {
+  t.field("focusMark", &MenuNavigator::focusMark, "frame laid over the focused widget")
+      .field("markPadding", &MenuNavigator::markPadding, "canvas units around the widget")
+      .field("repeatDelay", &MenuNavigator::repeatDelay, "real seconds before a held direction repeats")
+      .field("repeatEvery", &MenuNavigator::repeatEvery, "real seconds between repeats")
+      .method("Confirm", &MenuNavigator::confirm);
+}
+
+std::vector<Selectable*> MenuNavigator::candidates() const {
+  std::vector<Selectable*> all;
+  gameObject().getComponentsInChildren(all);
+  auto& input = UiSystem::of(world()).input();
+  std::vector<Selectable*> out;
+  for (Selectable* s : all) {
+    if (!s->acceptsInput()) continue;
+    const Rect r = screenRectOf(*s);
+    if (r.isEmpty()) continue;
+    // Reachable: a tap at its centre would land on it, not on a panel over it.
+    if (input.raycast(r.center()).handler.get() != static_cast<IPointerHandler*>(s)) continue;
+    out.push_back(s);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Selectable* a, Selectable* b) {
+    const Vector2 ca = screenRectOf(*a).center(), cb = screenRectOf(*b).center();
+    if (std::fabs(ca.y - cb.y) > 1) return ca.y > cb.y;
+    return ca.x < cb.x;
+  });
+  return out;
+}
+
+void MenuNavigator::focus(Selectable* s) { focused_ = Ref<Selectable>(s); }
+
+bool MenuNavigator::move(Vector2 dir) {
+  const auto options = candidates();
+  if (options.empty()) {
+    focus(nullptr);
+    return false;
+  }
+  Selectable* from = focused_.get();
+  if (!from || std::find(options.begin(), options.end(), from) == options.end()) {
+    focus(options.front());
+    return true;
+  }
+  const Vector2 c = screenRectOf(*from).center();
+  Selectable* best = nullptr;
+  float bestScore = 0;
+  for (Selectable* s : options) {
+    if (s == from) continue;
+    const Vector2 d = screenRectOf(*s).center() - c;
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 1) continue;
+    const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+    if (across > along * 2) continue;  // more than about 63 degrees off the direction
+    const float score = along + across * 2;
+    if (!best || score < bestScore) {
+      best = s;
+      bestScore = score;
+    }
+  }
+  if (!best) return false;
+  focus(best);
+  return true;
+}
+
+void MenuNavigator::confirm() {
+  Selectable* s = focused_.get();
+  if (!s || !s->acceptsInput()) return;
+  if (auto* b = dynamic_cast<Button*>(s)) b->click();
+  else if (auto* t = dynamic_cast<Toggle*>(s)) t->click();
+  else if (auto* f = dynamic_cast<InputField*>(s)) UiSystem::of(world()).input().setFocus(f);
+}
+
+Vector2 MenuNavigator::readDirection() {
+  auto& in = InputState::of(world());
+  Vector2 edge;
+  if (anyDown(in, {"Up", "W", "Pad Up"})) edge = {0, 1};
+  else if (anyDown(in, {"Down", "S", "Pad Down"})) edge = {0, -1};
+  else if (anyDown(in, {"Left", "A", "Pad Left"})) edge = {-1, 0};
+  else if (anyDown(in, {"Right", "D", "Pad Right"})) edge = {1, 0};
+  // The stick (and held keys, through the move axis): the strongest axis past half way.
+  Vector2 held;
+  if (std::fabs(in.move.y) >= 0.5f && std::fabs(in.move.y) >= std::fabs(in.move.x)) held = {0, in.move.y > 0 ? 1.0f : -1.0f};
+  else if (std::fabs(in.move.x) >= 0.5f) held = {in.move.x > 0 ? 1.0f : -1.0f, 0};
+  const float dt = Time::unscaledDeltaTime();
+  if (!(held == heldDir_)) {
+    heldDir_ = held;
+    heldFor_ = 0;
+    nextRepeat_ = repeatDelay;
+    if (edge.x == 0 && edge.y == 0) edge = held;  // a fresh push of the stick
+    return edge;
+  }
+  if (edge.x != 0 || edge.y != 0) return edge;
+  if (held.x == 0 && held.y == 0) return {};
+  heldFor_ += dt;
+  if (heldFor_ < nextRepeat_) return {};
+  nextRepeat_ += repeatEvery;
+  return held;
+}
+
+void MenuNavigator::Update() {
+  auto& in = InputState::of(world());
+  // Typing into a field: the keys are the field's.
+  if (UiSystem::of(world()).input().focused()) return;
+  const Vector2 dir = readDirection();
+  if (dir.x != 0 || dir.y != 0) {
+    auto* slider = dynamic_cast<Slider*>(focused_.get());
+    if (slider && dir.y == 0 && slider->acceptsInput()) {
+      const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10.0f;
+      slider->setValue(slider->value() + dir.x * step);
+    } else {
+      move(dir);
+    }
+  }
+  if (anyDown(in, {"Action", "Return", "Space"})) {
+    const auto options = candidates();
+    // The first press only shows where the focus is.
+    if (std::find(options.begin(), options.end(), focused_.get()) == options.end()) move({});
+    else confirm();
+  }
+}
+
+void MenuNavigator::placeMark() {
+  auto* mark = focusMark.get();
+  if (!mark) return;
+  Selectable* s = focused_.get();
+  const bool show = s && s->acceptsInput();
+  if (mark->activeSelf() != show) mark->setActive(show);
+  if (!show) return;
+  auto* target = s->getComponent<RectTransform>();
+  auto* rt = mark->getComponent<RectTransform>();
+  if (!target || !rt) return;
+  // The mark hangs from this canvas's lower-left corner, in its units.
+  const Rect r = target->canvasRect();
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->pivot = {0, 0};
+  rt->anchoredPosition = {r.x - markPadding, r.y - markPadding};
+  rt->sizeDelta = {r.width + 2 * markPadding, r.height + 2 * markPadding};
+}
+
+}  // namespace eng::ui

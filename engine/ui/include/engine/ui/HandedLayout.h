@@ -2,7 +2,8 @@
 // controls are left-handed (PlayerControls::leftHanded): its anchors, pivot and offset are
 // mirrored about the middle of its parent, so a stick at the lower left moves to the lower
 // right. The scene's layout is the right-handed one; it is kept and restored on a switch back.
-// Follows a change of the setting in the same frame's Update.
+// Follows a change of the setting in the same frame's Update, or when the control is shown
+// again (a hidden control does not update).
 #pragma once
 #include <cstdint>
 
@@ -15,6 +16,7 @@ namespace eng::ui {
 class HandedLayout : public Component {
  public:
   void Awake() override;
+  void OnEnable() override { Update(); }
   void Update() override;
   bool mirrored() const { return mirrored_; }
 

@@ -30,6 +30,7 @@
 #include "game/profile/Avatar_Btn.h"
 #include "game/profile/Avatar_Manager.h"
 #include "game/profile/Profile_Manager.h"
+#include "game/rateus/RateUs.h"
 #include "game/settings/Settings.h"
 #include "game/settings/Settings_Controls.h"
 #include "game/menu/Splash.h"
@@ -112,6 +113,7 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<Avatar_Manager>("Avatar_Manager", "the avatar picture and its picker");
   r.add<Avatar_Btn>("Avatar_Btn", "one button of the avatar picker");
   r.add<Settings>("Settings", "the settings panel: music and sound");
+  r.add<RateUs>("RateUs", "the game's rating prompt: stars, no thanks, the review flow");
   r.add<Settings_Controls>("Settings_Controls", "the settings panel's controls: look, handedness, frame rate, captions");
 }
 

@@ -119,12 +119,16 @@ TEST_F(SplashScene, TheHintOfferWorksAgainAfterLostCallbacks) {
   EXPECT_TRUE(Gameplay::active("HUD/ObjectiveBar")) << "and the hint it pays for";
 }
 
-// One script from the splash, at frames of 2 ms, 20 ms and 200 ms: the ads follow the
+// One script from the splash through the menu, at frames of 2 ms, 20 ms and 200 ms: the ads follow the
 // world's frames, not the host's clock, so every answer is the same, and the hint paid for
 // shows once the rewarded ad has closed.
 TEST(SplashScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
   const char* script = R"([
-    {"wait": 30},
+    {"wait": 11},
+    {"tap": "MainMenu:Menu/MainPage/PlayBtn"},
+    {"waitReal": 3.2},
+    {"tap": "MainMenu:Menu/ModeSelection/Mode0"},
+    {"wait": 15.8},
     {"tap": "GamePlay:HUD/General/HintBtn"},
     {"waitReal": 1.2},
     {"tap": "GamePlay:HUD/RandomTask/Panel/Done"},
@@ -139,6 +143,8 @@ TEST(SplashScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
   auto play = [&](double frameSeconds) {
     SCOPED_TRACE("frames of " + std::to_string(frameSeconds) + " s");
     auto previous = eng::Prefs::install(eng::makeMemoryStore());
+    eng::Prefs::SetInt("First_Init_PrivacyFunc", 1);  // a returning player: straight to the menu
+    eng::Prefs::SetInt("Once_FirstPlay", 5);
     std::vector<std::string> lines;
     {
       eng::World world;

@@ -30,7 +30,7 @@ class LeftHanded : public test::Gameplay {
   // The action button shows only while something usable is aimed at; show it as that would.
   Places centres() {
     obj("HUD/General/ActionBtn")->setActive(true);
-    return {centre("Controls/MoveStick"), centre("Controls/LookArea"), centre("HUD/General/ActionBtn")};
+    return {centre("Controls/Safe/MoveStick"), centre("Controls/LookArea"), centre("HUD/General/ActionBtn")};
   }
   eng::ui::UiInput& input() { return eng::ui::UiSystem::of(world).input(); }
   Places right;

@@ -9,6 +9,7 @@
 #include "engine/input/PlayerControls.h"
 #include "engine/platform/ControlSettings.h"
 #include "game/audio/AudioManager.h"
+#include "game/captions/Captions.h"
 #include "game/core/Data.h"
 
 namespace Tamsel {
@@ -43,6 +44,8 @@ void Settings_Controls::Bind(eng::TypeBuilder<Settings_Controls>& t) {
       .field("frameCapValues", &Settings_Controls::frameCapValues, "frames per second of each toggle; 0 for none")
       .method("Refresh", &Settings_Controls::Refresh);
 }
+
+const std::string& Settings_Controls::captionsKey() { return Captions::settingKey; }
 
 float Settings_Controls::stepSensitivity(float value) {
   const float v = std::clamp(value, kMinSensitivity, kMaxSensitivity);
@@ -84,7 +87,7 @@ void Settings_Controls::Refresh() {
   showSlider(lookY, lookYFill, lookYLabel, c.lookSensitivityY);
   showCheck(invertY.get(), c.invertY);
   showCheck(leftHanded.get(), c.leftHanded);
-  showCheck(captions.get(), Data::GetData_Int(kCaptionsKey) == 1);
+  showCheck(captions.get(), Data::GetData_Int(captionsKey()) == 1);
   for (std::size_t i = 0; i < frameCaps.size() && i < frameCapValues.size(); ++i)
     showCheck(frameCaps[i].get(), frameCapValues[i] == c.frameCap);
 }
@@ -129,7 +132,7 @@ void Settings_Controls::SetFrameCap(int fps) {
 }
 
 void Settings_Controls::SetCaptions(bool on) {
-  Data::SetData_Int(kCaptionsKey, on ? 1 : 0);
+  Data::SetData_Int(captionsKey(), on ? 1 : 0);
   click();
   Refresh();
 }

@@ -118,7 +118,7 @@ TEST_F(SettingsPanel, ControlsApplyAtOnceAndSurviveARestart) {
   EXPECT_TRUE(toggle("F30")->isOn());
   EXPECT_FALSE(toggle("F60")->isOn()) << "one frame rate at a time";
   EXPECT_EQ(text("S/Panel/LookX"), "2.3x");
-  EXPECT_EQ(eng::Prefs::GetInt(Settings_Controls::kCaptionsKey.c_str()), 1);
+  EXPECT_EQ(eng::Prefs::GetInt(Settings_Controls::captionsKey()), 1);
 
   restart();
   const auto& again = eng::PlayerControls::of(*other_);

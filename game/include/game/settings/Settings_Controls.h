@@ -3,7 +3,7 @@
 // on-screen stick, look pad and action button swap sides), the frame-rate cap (30, 60 or
 // none; a battery saver) and captions. Each change is stored and put in force at once
 // (PlayerControls, read by the input, the on-screen layout and the game loop); the captions
-// switch is the stored "Captions_" the caption line reads.
+// switch is the stored setting the HUD's caption line reads.
 //
 // Toggles show their state with their first child (a check mark, opaque while on); the
 // frame-rate toggles act as one choice.
@@ -26,7 +26,8 @@ namespace Tamsel {
 
 class Settings_Controls : public eng::Component {
  public:
-  static inline const std::string kCaptionsKey = "Captions_";  // int, 1 = captions on
+  // The caption line's stored switch (Captions::settingKey): int, 1 = captions on.
+  static const std::string& captionsKey();
   static constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 3.0f;
 
   eng::Ref<eng::ui::Slider> lookX, lookY;

@@ -75,7 +75,7 @@ void AdController::ShowAppLovinAppOpen(const std::string& placement) {
 
 void AdController::onAppOpenLoaded() {
   isAppOpenAdisbeingLoaded = false;
-  cancelInvoke("resetAppOpenAdisbeingLoaded");
+  cancelInvoke(&AdController::resetAppOpenAdisbeingLoaded);
   const eng::SceneInfo* active = world().scenes().activeScene();
   if (showMaxOpenAdOnSplashSecondTime && active && active->buildIndex == 0) {
     ShowAppLovinAppOpen("AppOpenFirstTime");
@@ -86,10 +86,10 @@ void AdController::onAppOpenLoaded() {
 
 void AdController::onAppOpenLoadFailed(const ErrorInfo&) {
   isAppOpenAdisbeingLoaded = false;
-  cancelInvoke("resetAppOpenAdisbeingLoaded");
+  cancelInvoke(&AdController::resetAppOpenAdisbeingLoaded);
   eng::Log::info("=============> Load Failed App Open Ads <===============");
   ++appOpenRetryAttempt;
-  invoke("reloadAppOpen", retryDelay(appOpenRetryAttempt));
+  invoke(&AdController::reloadAppOpen, retryDelay(appOpenRetryAttempt));
 }
 
 void AdController::onAppOpenDisplayFailed(const ErrorInfo&) {
@@ -107,6 +107,6 @@ void AdController::OnAppOpenDismissedEvent(const std::string&, const AdInfo&) {
   isAppOpenAdisbeingLoaded = true;
   // Without an answer to this load, IsAppOpenAdReadyToLoad would stay false and every later
   // close would be ignored.
-  invoke("resetAppOpenAdisbeingLoaded", kLoadGuardSeconds);
+  invoke(&AdController::resetAppOpenAdisbeingLoaded, kLoadGuardSeconds);
   reloadAppOpen();
 }

@@ -129,7 +129,7 @@ void AdController::InitializeInterstitialAds() {
 void AdController::LoadInterstitial() {
   if (isIntersitialOpened || !IsInterstitialReadyToLoad()) return;
   isInterstitialAdisbeingLoaded = true;
-  invoke("resetInterstitialAdisbeingLoaded", kLoadGuardSeconds);
+  invoke(&AdController::resetInterstitialAdisbeingLoaded, kLoadGuardSeconds);
   sdk().loadAd(AdFormat::Interstitial, AdsIds::InterstitialAdUnitId());
 }
 
@@ -169,7 +169,7 @@ eng::Routine AdController::InterstitialAfterPanel(std::string placement) {
 void AdController::onInterstitialLoaded() {
   eng::Log::info("-------- Interstitial loaded --------");
   isInterstitialAdisbeingLoaded = false;
-  cancelInvoke("resetInterstitialAdisbeingLoaded");
+  cancelInvoke(&AdController::resetInterstitialAdisbeingLoaded);
   interstitialRetryAttempt = 0;
 }
 
@@ -178,8 +178,8 @@ void AdController::onInterstitialLoadFailed(const ErrorInfo& error) {
   eng::Log::info(std::string("-------- Interstitial failed to load with error code: ") + toString(error.code) +
                  " --------");
   isInterstitialAdisbeingLoaded = false;
-  cancelInvoke("resetInterstitialAdisbeingLoaded");
-  invoke("LoadInterstitial", retryDelay(interstitialRetryAttempt));
+  cancelInvoke(&AdController::resetInterstitialAdisbeingLoaded);
+  invoke(&AdController::LoadInterstitial, retryDelay(interstitialRetryAttempt));
 }
 
 void AdController::onInterstitialDisplayFailed(const ErrorInfo& error) {

@@ -51,7 +51,7 @@ void AdController::InitializeRewardedAds() {
 void AdController::LoadRewardedAd() {
   if (!IsRewardedAdReadyToLoad()) return;
   isRewardedAdisbeingLoaded = true;
-  invoke("resetRewardedAdisbeingLoaded", kLoadGuardSeconds);
+  invoke(&AdController::resetRewardedAdisbeingLoaded, kLoadGuardSeconds);
   sdk().loadAd(AdFormat::Rewarded, AdsIds::RewardedAdUnitId());
 }
 
@@ -108,7 +108,7 @@ void AdController::DecideForReward() {
 void AdController::onRewardedLoaded() {
   eng::Log::info("-------- Rewarded ad loaded --------");
   isRewardedAdisbeingLoaded = false;
-  cancelInvoke("resetRewardedAdisbeingLoaded");
+  cancelInvoke(&AdController::resetRewardedAdisbeingLoaded);
   rewardedRetryAttempt = 0;
 }
 
@@ -117,8 +117,8 @@ void AdController::onRewardedLoadFailed(const ErrorInfo& error) {
   eng::Log::info(std::string("-------- Rewarded ad failed to load with error code: ") + toString(error.code) +
                  " --------");
   isRewardedAdisbeingLoaded = false;
-  cancelInvoke("resetRewardedAdisbeingLoaded");
-  invoke("LoadRewardedAd", retryDelay(rewardedRetryAttempt));
+  cancelInvoke(&AdController::resetRewardedAdisbeingLoaded);
+  invoke(&AdController::LoadRewardedAd, retryDelay(rewardedRetryAttempt));
 }
 
 void AdController::onRewardedDisplayFailed(const ErrorInfo& error) {

@@ -132,7 +132,7 @@ void AdController::onBannerLoadFailed(const ErrorInfo& error) {
   isBannerAdisbeingLoaded = false;
   isBannerAdShowing = false;
   ++bannerRetryAttempt;
-  invoke("LoadBanner", retryDelay(bannerRetryAttempt));
+  invoke(&AdController::LoadBanner, retryDelay(bannerRetryAttempt));
 }
 
 // --- MREC ---------------------------------------------------------------------------------------

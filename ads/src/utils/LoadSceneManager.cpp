@@ -10,7 +10,7 @@ void LoadSceneManager::Bind(eng::TypeBuilder<LoadSceneManager>& t) {
       .method("LoadScene", &LoadSceneManager::LoadScene, "loads sceneName now, in single mode");
 }
 
-void LoadSceneManager::Start() { invoke("LoadScene", delay); }
+void LoadSceneManager::Start() { invoke(&LoadSceneManager::LoadScene, delay); }
 
 void LoadSceneManager::LoadScene() {
   if (sceneName.empty()) {

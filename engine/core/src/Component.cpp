@@ -44,6 +44,10 @@ void Component::invokeRepeating(std::string_view method, float delaySeconds, flo
   world().invoke(*this, *m, delaySeconds, repeatSeconds);
 }
 
+void Component::invokeMethod(const MethodDesc& method, float delaySeconds, float repeatSeconds) {
+  world().invoke(*this, method, delaySeconds, repeatSeconds);
+}
+
 void Component::cancelInvoke(std::string_view method) { world().cancelInvoke(*this, method); }
 void Component::cancelInvoke() { world().cancelInvoke(*this, {}); }
 bool Component::isInvoking(std::string_view method) const { return world().isInvoking(*this, method); }

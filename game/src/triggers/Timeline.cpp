@@ -49,7 +49,7 @@ void TimelineManager::Start() {
 void TimelineManager::Play_TimeLine() {
   if (auto* d = playableDirector.get()) d->play();
   if (auto* e = timelineEvent.get()) e->Custom_Enable();
-  invoke("Stop_Timeline", duration_);
+  invoke(&TimelineManager::Stop_Timeline, duration_);
 }
 
 void TimelineManager::Stop_Timeline() {

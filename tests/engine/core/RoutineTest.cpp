@@ -193,4 +193,16 @@ TEST_F(Routines, DelayedCallByNameAndCancel) {
   EXPECT_TRUE(log.contains("NoSuchMethod"));
 }
 
+TEST_F(Routines, DelayedCallByMemberPointerAndCancel) {
+  owner->invoke(&test::Recorder::Bump, 0.5f);
+  owner->invoke(&test::Recorder::Bump, 1.0f);
+  world.runFor(0.6);
+  EXPECT_EQ(owner->counter, 1);
+  EXPECT_TRUE(owner->isInvoking("Bump")) << "the same call as by its registered name";
+  owner->cancelInvoke(&test::Recorder::Bump);
+  world.runFor(1.0);
+  EXPECT_EQ(owner->counter, 1);
+  EXPECT_FALSE(owner->isInvoking("Bump"));
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ class TimelineManager : public eng::Component {
   void Start() override;
   void Play_TimeLine();
   // Plays after `_delay` seconds of game time.
-  void Play_TimeLine(float _delay) { invoke("Play_TimeLine", _delay); }
+  void Play_TimeLine(float _delay) { invoke(&TimelineManager::Play_TimeLine, _delay); }
   void Stop_Timeline();
   float duration() const { return duration_; }
 

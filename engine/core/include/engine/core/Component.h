@@ -18,6 +18,7 @@ class Transform;
 class World;
 class Collider;
 struct TypeDesc;
+struct MethodDesc;
 
 // Which per-step hooks a component type overrides; the World only walks those lists.
 enum CallbackBits : std::uint8_t {
@@ -50,8 +51,14 @@ class Component : public Object {
   void stopRoutine(RoutineHandle handle);
   void stopAllRoutines();
 
-  // Delayed calls by method name (a scene-callable method of this component's type), in game
-  // time. Unknown names log a warning and do nothing. Cancelled when the component is destroyed.
+  // Delayed calls of a scene-callable method of this component's type, in game time,
+  // cancelled when the component is destroyed. C++ names the method by member pointer, so a
+  // misspelt one fails to compile: invoke(&Door::Close, 2). The forms by name serve scene data
+  // and the driver; an unknown name logs a warning and does nothing.
+  template <class T>
+  void invoke(void (T::*method)(), float delaySeconds);
+  template <class T>
+  void cancelInvoke(void (T::*method)());
   void invoke(std::string_view method, float delaySeconds);
   void invokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
   void cancelInvoke(std::string_view method);
@@ -76,6 +83,8 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+
+  void invokeMethod(const MethodDesc& method, float delaySeconds, float repeatSeconds);
 
   GameObject* owner_ = nullptr;
   const TypeDesc* type_ = nullptr;

@@ -16,6 +16,7 @@
 // read-only fields (state the component computes, shown by the dump) are refused when scene
 // data writes them. describeTypes() gives the whole schema; `tiptoe types` prints it.
 #pragma once
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,9 @@ struct MethodDesc {
   ValueKind arg = ValueKind::None;  // the kind of its one argument, or None
   std::string help;
   std::function<void(Component&, const Value&)> call;
+  // Whether this is the method behind a member pointer (its type_info and address), so that
+  // C++ can name a method by pointer rather than by string.
+  std::function<bool(const std::type_info&, const void*)> is;
 };
 
 struct TypeDesc {
@@ -78,6 +82,15 @@ struct TypeDesc {
   bool isA(const TypeDesc& other) const;
   // Every field of the type and its bases, bases first.
   std::vector<const FieldDesc*> allFields() const;
+  // The registered method behind a member pointer, in this type or its bases, or nullptr.
+  template <class F>
+    requires std::is_member_function_pointer_v<F>
+  const MethodDesc* findMethodOf(const F& memberPointer) const {
+    for (const TypeDesc* t = this; t; t = t->base)
+      for (auto& m : t->methods)
+        if (m.is && m.is(typeid(F), &memberPointer)) return &m;
+    return nullptr;
+  }
 };
 
 template <class T>
@@ -123,19 +136,23 @@ class TypeBuilder {
 
   TypeBuilder& method(std::string name, void (T::*fn)(), std::string help = {}) {
     d_.methods.push_back({std::move(name), ValueKind::None, std::move(help),
-                          [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+                          [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, matcher(fn)});
     return *this;
   }
   template <class A>
   TypeBuilder& method(std::string name, void (T::*fn)(A), std::string help = {}) {
     using Arg = std::remove_cvref_t<A>;
-    MethodDesc m{std::move(name), kindOf<Arg>(), std::move(help), {}};
+    MethodDesc m{std::move(name), kindOf<Arg>(), std::move(help), {}, matcher(fn)};
     m.call = [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(fromValue<Arg>(v)); };
     d_.methods.push_back(std::move(m));
     return *this;
   }
 
  private:
+  template <class F>
+  static std::function<bool(const std::type_info&, const void*)> matcher(F fn) {
+    return [fn](const std::type_info& t, const void* p) { return t == typeid(F) && *static_cast<const F*>(p) == fn; };
+  }
   template <class A>
   static constexpr ValueKind kindOf() {
     if constexpr (std::is_same_v<A, bool>) return ValueKind::Bool;
@@ -207,6 +224,19 @@ class TypeRegistry {
   std::map<std::string, TypeDesc*, std::less<>> byName_;
   std::map<std::type_index, TypeDesc*> byType_;
 };
+
+template <class T>
+void Component::invoke(void (T::*method)(), float delaySeconds) {
+  static_assert(std::is_base_of_v<Component, T>);
+  const MethodDesc* m = type().findMethodOf(method);
+  assert(m && "invoke: the method is not registered with .method() in the type's Bind");
+  if (m) invokeMethod(*m, delaySeconds, -1);
+}
+
+template <class T>
+void Component::cancelInvoke(void (T::*method)()) {
+  if (const MethodDesc* m = type().findMethodOf(method)) cancelInvoke(m->name);
+}
 
 // Writes a component's registered fields as JSON (the debug dump and the driver use it).
 Json dumpFields(const Component& c);

@@ -5,31 +5,22 @@
 #include <nlohmann/json.hpp>
 
 #include "Drive.h"
+#include "Session.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/Summary.h"
 
 namespace tiptoe {
 
 int runHeadless(const RunOptions& opt) {
-  eng::Random::InitState(opt.seed);
-  std::string dataDir = opt.dataDir.empty() ? eng::defaultDataDir() : opt.dataDir;
-  eng::Prefs::install(eng::openStoreOrMemory(dataDir + "/prefs.db"));
-
-  eng::WorldSettings ws;
-  ws.sceneDirectory = opt.sceneDir;
-  eng::World world(ws);
-  if (auto st = Tamsel::bootWorld(world, {opt.sceneDir, nullptr}); !st) {
-    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
-    return 2;
-  }
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr});
+  if (!session) return 2;
+  eng::World& world = *session;
   // --size / --density: the screen the game lays out for (and the ads are placed on), as a
   // device of that shape would report it.
   if (opt.width > 0 || opt.density > 0) {

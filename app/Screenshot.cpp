@@ -16,8 +16,8 @@
 
 #include "Display.h"
 #include "Drive.h"
+#include "Session.h"
 #include "WindowRunner.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
@@ -27,7 +27,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/Boot.h"
 
 namespace tiptoe {
 
@@ -76,15 +75,9 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   if (!kept.display) return 1;
   Display* display = &*kept.display;
 
-  eng::Random::InitState(run.seed);
-  eng::Prefs::install(run.dataDir.empty() ? eng::makeMemoryStore() : eng::openStoreOrMemory(run.dataDir + "/prefs.db"));
-  eng::WorldSettings settings;
-  settings.sceneDirectory = run.sceneDir;
-  eng::World world(settings);
-  if (auto st = Tamsel::bootWorld(world, {run.sceneDir, nullptr}); !st) {
-    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
-    return 2;
-  }
+  auto session = openSession({run.sceneDir, run.dataDir, run.seed, nullptr, nullptr});
+  if (!session) return 2;
+  eng::World& world = *session;
   eng::installDefaultPlatform(world);
   world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
   const int width = display->window->width(), height = display->window->height();

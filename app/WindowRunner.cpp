@@ -1,6 +1,7 @@
 #include "WindowRunner.h"
 
 #include "Display.h"
+#include "Session.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
@@ -23,7 +23,6 @@
 #include "engine/platform/ScreenAwake.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 
 namespace tiptoe {
 
@@ -136,18 +135,11 @@ int play(const RunOptions& run, const WindowOptions& w) {
   auto display = openDisplay(*platform.value(), ws);
   if (!display) return 1;
 
-  eng::Random::InitState(run.seed);
-  eng::Prefs::install(eng::openStoreOrMemory((run.dataDir.empty() ? eng::defaultDataDir() : run.dataDir) + "/prefs.db"));
   eng::SteadyClock clock;
-  eng::WorldSettings settings;
-  settings.clock = &clock;
-  settings.sceneDirectory = run.sceneDir;
-  eng::World world(settings);
   // A window gets real sound; without a device this falls back to the silent backend.
-  if (auto st = Tamsel::bootWorld(world, {run.sceneDir, eng::makeAudioBackend()}); !st) {
-    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
-    return 2;
-  }
+  auto session = openSession({run.sceneDir, run.dataDir, run.seed, &clock, eng::makeAudioBackend()});
+  if (!session) return 2;
+  eng::World& world = *session;
   eng::LoopSettings ls;
   ls.frameCap = w.fps >= 0 ? w.fps : eng::ControlSettings::inForce(world).frameCap;
   // Nobody can close an offscreen window: play for --seconds of real time.

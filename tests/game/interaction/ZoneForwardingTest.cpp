@@ -26,7 +26,8 @@ class ZoneForwarding : public test::Gameplay {};
 TEST_F(ZoneForwarding, StandingInsideCallsEnterEveryStepAndLeavingCallsExitOnce) {
   eng::TypeRegistry::instance().add<CountingZone, Tamsel::TriggerSystem>("TestCountingZone");
   eng::TypeRegistry::instance().add<SecondZone, Tamsel::TriggerSystem>("TestSecondZone");
-  load();
+  loadText(R"({"objects": [{"name": "Player", "position": [0, 0.85, 0],
+    "components": [{"type": "CharacterController"}, {"type": "PlayerManager"}]}]})");
   auto* zoneObj = world.createObject("Zone");
   zoneObj->transform().setPosition(obj("Player")->transform().position());
   auto* box = zoneObj->addComponent<eng::BoxCollider>();

@@ -1,7 +1,12 @@
-// Loads the real GamePlay scene into a fresh world with a memory key/value store, and steps
-// it at the fixed step. Tests reach objects by their scene paths.
+// A fresh world booted as the game boots it, with a memory key/value store, stepped at the
+// fixed step. A rule's test builds the few objects it needs from a short scene string
+// (loadText); only tests about the level load the real GamePlay scene (load). Tests reach
+// objects by their scene paths.
 #pragma once
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -16,6 +21,24 @@
 
 namespace test {
 
+// The hub and what it points at, and nothing else: the player (a character with its camera),
+// the HUD with its general canvas. Rules that need the hub start from this.
+inline constexpr const char* kSmallHub = R"({"objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager",
+    "fields": {"player": "Player", "playerCamera": "Player/Camera", "UI": "HUD"}}]},
+  {"name": "Player", "position": [0, 0.85, 0],
+   "components": [{"type": "CharacterController"}, {"type": "PlayerManager"}],
+   "children": [{"name": "Camera", "components": [{"type": "Camera"}]}]},
+  {"name": "HUD", "components": [{"type": "UI_Manager", "fields": {"generalCnvs": "HUD/General"}}],
+   "children": [{"name": "General"}]}
+]})";
+
+// kSmallHub with more objects: `objects` is a comma-separated list of object JSON.
+inline std::string withSmallHub(const std::string& objects) {
+  std::string scene = kSmallHub;
+  return scene.insert(scene.rfind("\n]}"), ",\n" + objects);
+}
+
 class Gameplay : public ::testing::Test {
  protected:
   Gameplay() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
@@ -27,6 +50,12 @@ class Gameplay : public ::testing::Test {
   // Loads GamePlay and runs one frame so Start has run and the controls scene is in.
   void load(const char* scene = "GamePlay") {
     auto r = world.scenes().loadNow(scene);
+    ASSERT_TRUE(r) << r.error();
+    step(1);
+  }
+  // Loads a short scene string and runs one frame so Start has run.
+  void loadText(std::string_view json) {
+    auto r = world.scenes().loadFromText(json, "fixture.json");
     ASSERT_TRUE(r) << r.error();
     step(1);
   }

@@ -10,7 +10,12 @@ namespace {
 class Triggers : public test::Gameplay {};
 
 TEST_F(Triggers, SceneStartPutsThePlayerAtTheStartPointWithTheEnvironmentOn) {
-  load();
+  loadText(test::withSmallHub(R"(
+    {"name": "Environment", "active": false},
+    {"name": "SpareCamera", "components": [{"type": "Camera"}]},
+    {"name": "SpawnPoint", "position": [2, 0.85, -3], "rotation": [0, 90, 0]},
+    {"name": "Activity", "components": [{"type": "ActivityManager", "fields": {"environment": "Environment",
+      "uselessCamera": "SpareCamera", "defaultPoint": "SpawnPoint"}}]})"));
   seconds(0.1);
   auto* player = obj("Player");
   EXPECT_TRUE(eng::approxEqual(player->transform().position(), obj("SpawnPoint")->transform().position(), 0.05f));
@@ -30,7 +35,7 @@ TEST_F(Triggers, RespawnWithoutAHubIsAnError) {
 }
 
 TEST_F(Triggers, ATimelineShowsItsFourObjectsAndHidesThemAfterItsDuration) {
-  load();
+  loadText(test::kSmallHub);
   auto* tl = world.createObject("Cutscene");
   auto* container = world.createObject("Props", tl);
   auto* director = tl->addComponent<eng::PlayableDirector>();

@@ -10,10 +10,19 @@ using Tamsel::AudioManager;
 using Tamsel::ClickType;
 using Tamsel::Data;
 
+// The level's audio object: the manager with its music and effects sources and the clip
+// names of the level.
+const char* kAudio = R"({"objects": [{"name": "Audio", "components": [{"type": "AudioManager", "fields": {
+  "bgMusic": "Audio/Music:AudioSource", "sfx": "Audio/Sfx:AudioSource", "bgs": ["music1", "music2"],
+  "button1": "button1", "button2": "button2", "openPanel": "openPanel", "upgrade": "upgrade",
+  "doorOpen": "doorOpen"}}],
+  "children": [{"name": "Music", "components": [{"type": "AudioSource"}]},
+               {"name": "Sfx", "components": [{"type": "AudioSource"}]}]}]})";
+
 class Audio : public test::Gameplay {
  protected:
   void SetUp() override {
-    load();
+    loadText(kAudio);
     am = AudioManager::instance.get();
     ASSERT_NE(am, nullptr);
   }
@@ -66,7 +75,7 @@ TEST_F(Audio, MissingPiecesReportWithTheirOwnText) {
 
 TEST_F(Audio, TheManagerSurvivesSceneLoadsAndADuplicateStaysUnregistered) {
   EXPECT_EQ(am->gameObject().scene(), world.scenes().keptScene());
-  load();  // the gameplay scene again: its audio manager is a second one
+  loadText(kAudio);  // the same scene again: its audio manager is a second one
   EXPECT_EQ(AudioManager::instance.get(), am);
 }
 

@@ -53,9 +53,10 @@ class Gameplay : public ::testing::Test {
     ASSERT_TRUE(r) << r.error();
     step(1);
   }
-  // Loads a short scene string and runs one frame so Start has run.
+  // Loads a short scene string as load() loads a scene (single mode: kept objects stay) and
+  // runs one frame so Start has run.
   void loadText(std::string_view json) {
-    auto r = world.scenes().loadFromText(json, "fixture.json");
+    auto r = world.scenes().loadFromText(json, "fixture.json", eng::LoadSceneMode::Single);
     ASSERT_TRUE(r) << r.error();
     step(1);
   }

@@ -14,15 +14,30 @@
 #include "game/GameTypes.h"
 #include "game/ads/AdsQueries.h"
 #include "game/Summary.h"
+#include "game/core/Data.h"
 #include "game/hub/Tweens.h"
+#include "game/tasks/TaskManager.h"
 
 namespace Tamsel {
 
 eng::Status bootWorld(eng::World& world, BootOptions options) {
   registerGameTypes(eng::TypeRegistry::instance());
   // The driver's "task" query: the current task's number, the objective and whether the
-  // level is complete.
-  eng::ScriptDriver::addQuery("task", [](const eng::Json&) -> eng::Result<eng::Json> { return gameSummary(); });
+  // level is complete. With "set": N it first makes task N current (stored and started, as
+  // a play-through that reached it), so a script can try a rule that belongs to a late task.
+  eng::ScriptDriver::addQuery("task", [](const eng::Json& args) -> eng::Result<eng::Json> {
+    if (args.contains("set")) {
+      TaskManager* tm = TaskManager::instance.get();
+      if (!tm) return eng::Result<eng::Json>::fail("\"set\": the scene has no task manager");
+      const eng::Json& n = args["set"];
+      const int count = static_cast<int>(tm->tasks.size());
+      if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() >= count)
+        return eng::Result<eng::Json>::fail("\"set\" expects a task number from 0 to " + std::to_string(count - 1));
+      Data::SetData_Int(Data::TaskNumber, n.get<int>());
+      tm->Init_Task();
+    }
+    return gameSummary();
+  });
   registerAdsQueries();
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);

@@ -1,6 +1,7 @@
 #include "game/adversaries/Dog.h"
 
 #include "engine/core/Time.h"
+#include "game/captions/Captions.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 
@@ -43,6 +44,7 @@ void Dog::Enter_Trigger() {
   }
   if (auto* bark = barking.get(); bark && !bark->isPlaying()) bark->play();
   isBarking = true;
+  Captions::Cue(this, Captions::DogBarking, true);
   pose(Anim_Attack);
   if (endGame > 0) {
     // Zone calls come once per physics step.
@@ -69,6 +71,7 @@ void Dog::pose(const std::string& flag) {
 }
 
 void Dog::stopBarking() {
+  Captions::Cue(this, Captions::DogBarking, false);
   isBarking = false;
   if (auto* bark = barking.get(); bark && bark->isPlaying()) bark->stop();
 }

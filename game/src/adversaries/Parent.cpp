@@ -8,6 +8,7 @@
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
+#include "game/captions/Captions.h"
 #include "game/hub/GameManager.h"
 #include "game/interaction/PlayerManager.h"
 
@@ -53,6 +54,8 @@ void Parent::FixedUpdate() {
   Ai_System::FixedUpdate();
   DetectPlayer();
   Ai_BehaviourHandle();
+  // A pursuing parent is heard coming: the caption line names it (when captions are on).
+  Captions::Cue(this, Captions::Footsteps, currentState == States::Chasing);
 }
 
 void Parent::LateUpdate() {

@@ -134,6 +134,15 @@ TEST_F(RulesHud, ThePunishmentButtonsFollowTheCleaningState) {
   EXPECT_FALSE(active("HUD/General/FastBtn"));
 }
 
+TEST_F(RulesHud, WithoutAGameManagerTheSkipButtonHidesAndTheFastOneStaysAsItIs) {
+  gm()->Punishment();
+  step();
+  ui()->GM = nullptr;
+  step();
+  EXPECT_FALSE(active("HUD/General/SkipBtn"));
+  EXPECT_TRUE(active("HUD/General/FastBtn"));
+}
+
 TEST_F(RulesHud, TheSkipRewardEndsThePunishmentAtOnce) {
   gm()->Punishment();
   step();

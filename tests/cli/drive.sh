@@ -44,8 +44,8 @@ expect_fail 2 "s.jsonl: step 2 (tap, line 2): no object 'Canvas/Panel/Nope'" \
 expect_fail 2 "step 1 (query widget, line 1): 'Wall' has no widget" '{"query": "widget", "path": "Wall"}'
 expect_fail 2 "step 1 (query attic, line 1): unknown query \"attic\"" '{"query": "attic"}'
 expect_fail 2 "step 1 (line 1): unknown step kind \"jump\"" '{"jump": 1}'
-expect_fail 2 "s.jsonl: line 2: malformed JSON" "$(printf '%s\n%s' '{"wait": 0}' '{"wait": ')"
-expect_fail 2 "s.jsonl: malformed JSON" '[{"wait": 0},'
+expect_fail 2 "s.jsonl: line 2, column 9: malformed JSON" "$(printf '%s\n%s' '{"wait": 0}' '{"wait": ')"
+expect_fail 2 "s.jsonl: line 2, column 1: malformed JSON" '[{"wait": 0},'
 expect_fail 1 "step 1 (walk, line 1): did not reach point 1 of 1" '{"walk": [0, 0, 6], "timeout": 3}'
 expect_fail 2 "step 1 (wait, line 1): \"wait\" expects game seconds" '{"wait": "soon"}'
 

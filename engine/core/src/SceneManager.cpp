@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -82,11 +83,7 @@ Result<json> SceneManager::readFile(const std::string& path) const {
   if (!in) return Result<json>::fail(path + ": cannot open the scene file");
   std::stringstream ss;
   ss << in.rdbuf();
-  try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    return Result<json>::fail(path + ": malformed JSON: " + e.what());
-  }
+  return parseJsonText(ss.str(), path, {kMaxSceneJsonDepth});
 }
 
 SceneInfo& SceneManager::newScene(const std::string& name, const std::string& path) {
@@ -100,6 +97,9 @@ SceneInfo& SceneManager::newScene(const std::string& name, const std::string& pa
 }
 
 namespace {
+
+constexpr int kMaxChildDepth = SceneManager::kMaxChildDepth;
+constexpr int kMaxValueDepth = SceneManager::kMaxValueDepth;
 
 // The object keys a scene file may use; anything else is a typo worth an error.
 const char* const kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation",
@@ -149,23 +149,29 @@ struct Builder {
     return FieldCodec<Vector3>::read(o[key], out, ctx);
   }
 
-  Status object(const json& o, GameObject* parent, const std::string& parentPath) {
+  // `depth`: 1 for a root, 2 for its children...
+  Status object(const json& o, GameObject* parent, const std::string& parentPath, int depth) {
     if (!o.is_object()) return fail(parentPath, "expected an object description, got " + detail::describeJson(o));
     if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
       return fail(parentPath.empty() ? "<root>" : parentPath + "/?", "every object needs a non-empty \"name\" string");
     std::string name = o["name"].get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (auto* k = unknownKey(o, kObjectKeys)) return fail(path, std::string("unknown key \"") + k + "\"");
+    if (depth > kMaxChildDepth)
+      return fail(path, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
     if (o.contains("active") && !o["active"].is_boolean()) return fail(path, "\"active\" must be true or false");
-    if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31))
-      return fail(path, "\"layer\" must be an integer from 0 to 31");
+    long long layer = 0;
+    if (o.contains("layer") && !jsonIntegerIn(o["layer"], 0, 31, layer))
+      return fail(path, "\"layer\" must be an integer from 0 to 31, got " + detail::describeJson(o["layer"]));
     if (o.contains("tag") && !o["tag"].is_string()) return fail(path, "\"tag\" must be a string");
+    if (o.contains("dontDestroyOnLoad") && !o["dontDestroyOnLoad"].is_boolean())
+      return fail(path, "\"dontDestroyOnLoad\" must be true or false, got " + detail::describeJson(o["dontDestroyOnLoad"]));
 
     GameObject* g = world.createInScene(scene, name, parent);
     if (!parent) roots.push_back(g);
     byPath[path].push_back(g);
     g->setActive(o.value("active", true));
-    g->setLayer(o.value("layer", 0));
+    g->setLayer(static_cast<int>(layer));
     g->setTag(o.value("tag", std::string()));
     if (o.value("dontDestroyOnLoad", false) && !parent) kept.push_back(g);
     Vector3 p{}, r{}, s{1, 1, 1};
@@ -202,7 +208,7 @@ struct Builder {
       const json& ch = o["children"];
       if (!ch.is_array()) return fail(path, "\"children\" must be a list");
       for (auto& c : ch)
-        if (auto st = object(c, g, path); !st) return st;
+        if (auto st = object(c, g, path, depth + 1); !st) return st;
     }
     return {};
   }
@@ -221,6 +227,9 @@ struct Builder {
         ctx.fieldName = key;
         const FieldDesc* f = td.findField(key);
         if (!f) return ctx.fail("unknown field");
+        if (jsonDepth(value, kMaxValueDepth) > kMaxValueDepth)
+          return ctx.fail("value nested deeper than " + std::to_string(kMaxValueDepth) + " levels, got " +
+                          detail::describeJson(value));
         if (auto st = f->read(*w.component, value, ctx); !st) return st;
       }
     }
@@ -239,7 +248,7 @@ Result<std::unique_ptr<SceneManager::Prepared>> SceneManager::prepare(const json
   b.ctx.file = file;
   Status st;
   for (auto& o : data["objects"]) {
-    st = b.object(o, nullptr, "");
+    st = b.object(o, nullptr, "", 1);
     if (!st) break;
   }
   if (st) st = b.fields();
@@ -255,7 +264,7 @@ Result<std::unique_ptr<SceneManager::Prepared>> SceneManager::prepare(const json
 }
 
 void SceneManager::discard(Prepared& p) {
-  for (auto* r : p.roots) world_.destroyNow(*r);
+  world_.destroyRootsOf(p.id);
   p.roots.clear();
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.id == p.id; }), scenes_.end());
 }
@@ -267,9 +276,7 @@ SceneId SceneManager::activate(std::unique_ptr<Prepared> p, LoadSceneMode mode) 
     std::vector<SceneId> gone;
     for (auto& s : scenes_) {
       if (s.id == p->id || !s.isLoaded) continue;
-      auto roots = world_.rootsOf(s.id);
-      for (auto* r : roots) world_.destroyNow(*r);
-      world_.roots_.erase(s.id.value);
+      world_.destroyRootsOf(s.id);
       gone.push_back(s.id);
     }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
@@ -301,12 +308,9 @@ Result<SceneId> SceneManager::loadNow(std::string_view nameOrPath, LoadSceneMode
 }
 
 Result<SceneId> SceneManager::loadFromText(std::string_view text, std::string_view file, LoadSceneMode mode) {
-  json data;
-  try {
-    data = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return Result<SceneId>::fail(std::string(file) + ": malformed JSON: " + e.what());
-  }
+  auto parsed = parseJsonText(text, file, {kMaxSceneJsonDepth});
+  if (!parsed) return parsed.status();
+  const json& data = parsed.value();
   std::string name(file);
   if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
   if (name.ends_with(".json")) name.resize(name.size() - 5);
@@ -354,9 +358,7 @@ void SceneManager::endOfFrame() {
   for (auto id : std::exchange(unloads_, {})) {
     for (auto& s : scenes_)
       if (s.id == id && s.isLoaded) {
-        auto roots = world_.rootsOf(id);
-        for (auto* r : roots) world_.destroyNow(*r);
-        world_.roots_.erase(id.value);
+        world_.destroyRootsOf(id);
         s.isLoaded = false;
       }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.id == id; }), scenes_.end());

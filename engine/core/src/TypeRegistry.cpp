@@ -165,20 +165,17 @@ std::string enumChoicesError(const nlohmann::json& j, std::span<const std::strin
     list += (i ? ", " : "") + names[i];
     nums += (i ? ", " : "") + std::to_string(numbers[i]);
   }
-  std::string what = j.is_string() ? "unknown value \"" + j.get<std::string>() + "\"" : "unexpected " + describeJson(j);
+  // A name longer than any enum's is cut, so the line stays short whatever the file holds.
+  std::string name = j.is_string() ? j.get<std::string>() : std::string();
+  if (name.size() > 40) name = name.substr(0, 37) + "...";
+  std::string what = j.is_string() ? "unknown value \"" + name + "\"" : "unexpected " + describeJson(j);
   return what + "; expected one of " + list + " (or their numbers " + nums + ")";
 }
 
-std::string describeJson(const nlohmann::json& j) {
-  std::string d = j.dump();
-  if (d.size() > 40) d = d.substr(0, 37) + "...";
-  const char* kind = j.is_null()      ? "null"
-                     : j.is_boolean() ? "a boolean"
-                     : j.is_number()  ? "a number"
-                     : j.is_string()  ? "a string"
-                     : j.is_array()   ? "a list"
-                                      : "an object";
-  return std::string(kind) + " " + d;
+std::string describeJson(const nlohmann::json& j) { return describeJsonValue(j); }
+
+std::string integerRange(long long lo, long long hi) {
+  return "from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
 std::string objectPathOf(const Object* o) {
@@ -194,9 +191,9 @@ Status readFloats(const nlohmann::json& j, float* out, int n, int optional, Load
     return ctx.fail("expected a list of " + want + " numbers, got " + describeJson(j));
   }
   for (int i = 0; i < size; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number())
-      return ctx.fail("expected a list of numbers, got " + describeJson(j));
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    const auto& e = j[static_cast<std::size_t>(i)];
+    if (!e.is_number()) return ctx.fail("expected a list of numbers, got " + describeJson(j));
+    if (!readReal(e, out[i])) return ctx.fail("a number out of range for a float, got " + describeJson(j));
   }
   return {};
 }
@@ -231,6 +228,7 @@ Result<Component*> resolveComponent(const nlohmann::json& j, LoadContext& ctx, b
 Result<PersistentCall> readPersistentCall(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_object() || !j.contains("target") || !j.contains("method"))
     return ctx.fail("expected a listener {\"target\": \"path:Type\", \"method\": name}, got " + describeJson(j));
+  if (j.contains("dynamic") && !j["dynamic"].is_boolean()) return ctx.fail("listener \"dynamic\" must be true or false");
   auto target = resolveComponent(j["target"], ctx);
   if (!target) return target.status();
   if (!j["method"].is_string()) return ctx.fail("listener method must be a string");
@@ -248,14 +246,19 @@ Result<PersistentCall> readPersistentCall(const nlohmann::json& j, LoadContext& 
         if (!a.is_boolean()) return ctx.fail("listener argument of " + name + " must be true or false");
         call.argument = a.get<bool>();
         break;
-      case ValueKind::Int:
-        if (!a.is_number_integer()) return ctx.fail("listener argument of " + name + " must be an integer");
-        call.argument = a.get<int>();
+      case ValueKind::Int: {
+        long long v = 0;
+        if (!jsonIntegerIn(a, INT_MIN, INT_MAX, v))
+          return ctx.fail("listener argument of " + name + " must be an integer " + integerRange(INT_MIN, INT_MAX));
+        call.argument = static_cast<int>(v);
         break;
-      case ValueKind::Float:
-        if (!a.is_number()) return ctx.fail("listener argument of " + name + " must be a number");
-        call.argument = a.get<float>();
+      }
+      case ValueKind::Float: {
+        float v = 0;
+        if (!readReal(a, v)) return ctx.fail("listener argument of " + name + " must be a number within float range");
+        call.argument = v;
         break;
+      }
       case ValueKind::String:
         if (!a.is_string()) return ctx.fail("listener argument of " + name + " must be a string");
         call.argument = a.get<std::string>();

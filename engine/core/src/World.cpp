@@ -44,10 +44,17 @@ World::World(WorldSettings settings) : settings_(std::move(settings)) {
 World::~World() {
   // Tear down every object with its hooks, children first, while the world is still current.
   dispatching_ = true;
-  std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->transform().parent()) roots.push_back(o.get());
-  for (auto* r : roots) destroyNow(*r);
+  std::vector<int> scenes;
+  for (auto& [id, list] : roots_) scenes.push_back(id);
+  for (int id : scenes) destroyRootsOf(SceneId{id});
+  // Anything a teardown hook made after its scene's roots were gone.
+  while (!objects_.empty()) {
+    GameObject* orphan = nullptr;
+    for (auto& o : objects_)
+      if (!o->transform().parent()) orphan = o.get();
+    if (!orphan) break;
+    destroyNow(*orphan, false);
+  }
   objects_.clear();
   routines_.reset();
   services_.clear();
@@ -65,8 +72,20 @@ std::vector<GameObject*>& World::rootsOf(SceneId scene) { return roots_[scene.va
 void World::addRoot(GameObject& o) { rootsOf(o.scene()).push_back(&o); }
 
 void World::removeRoot(GameObject& o) {
+  // From the back: the objects made last are the ones most often destroyed first.
   auto& r = rootsOf(o.scene());
-  r.erase(std::remove(r.begin(), r.end(), &o), r.end());
+  auto it = std::find(r.rbegin(), r.rend(), &o);
+  if (it != r.rend()) r.erase(std::next(it).base());
+}
+
+void World::destroyRootsOf(SceneId scene) {
+  auto found = roots_.find(scene.value);
+  if (found == roots_.end()) return;
+  // Taken out first: hooks that run during the teardown no longer see the scene's roots, and
+  // no root is searched for in the list one at a time (which made unloads quadratic).
+  std::vector<GameObject*> roots = std::move(found->second);
+  roots_.erase(found);
+  for (auto* r : roots) destroyNow(*r, false);
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
@@ -266,7 +285,7 @@ void World::destroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
 }
 
-void World::destroyNow(GameObject& o) {
+void World::destroyNow(GameObject& o, bool unlinkRoot) {
   std::vector<GameObject*> subtree;
   collectSubtree(o, subtree);
   // Disable first (deepest last, like deactivation), then OnDestroy, then free.
@@ -281,7 +300,7 @@ void World::destroyNow(GameObject& o) {
   for (auto* g : subtree)
     for (auto& c : g->components_) destroyComponentNow(*c);
   if (o.transform().parent()) o.transform().detachFromParent();
-  else removeRoot(o);
+  else if (unlinkRoot) removeRoot(o);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     std::size_t idx = g->storageIndex_;

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
+#include "engine/input/KeyNames.h"
 
 namespace eng {
 
@@ -12,14 +14,38 @@ namespace {
 using json = nlohmann::json;
 using Pred = bool (*)(const json&);
 
-bool isNumber(const json& j) { return j.is_number(); }
-bool isNonNegative(const json& j) { return j.is_number() && j.get<double>() >= 0; }
-bool isPositive(const json& j) { return j.is_number() && j.get<double>() > 0; }
-bool isCount(const json& j) { return j.is_number_integer() && j.get<long long>() >= 0; }
+// A step object and the values inside it, nested: a step's arguments are small, and a
+// named query's are handed to game code that may walk them recursively.
+constexpr int kMaxStepDepth = 65;
+
+// Ranges: what a script can mean. A parsed JSON number is always finite; these keep it to
+// what the game can honour (a time scale that does not hang the frame, a position that a
+// float holds, a frame count that a run can reach).
+constexpr double kMaxSeconds = 86400;      // a day, game or real
+constexpr double kMaxTimeScale = 100;
+constexpr long long kMaxFrames = 1000000000;
+constexpr double kMaxCoordinate = 1e6;     // metres from the origin
+constexpr double kMaxYaw = 360;            // degrees either way
+
+bool inRange(const json& j, double lo, double hi) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  return v >= lo && v <= hi;
+}
+bool isYaw(const json& j) { return inRange(j, -kMaxYaw, kMaxYaw); }
+bool isSeconds(const json& j) { return inRange(j, 0, kMaxSeconds); }
+bool isTimeout(const json& j) { return isSeconds(j) && j.get<double>() > 0; }
+bool isTimeScale(const json& j) { return inRange(j, 0, kMaxTimeScale); }
+bool isCount(const json& j) {
+  long long n = 0;
+  return jsonIntegerIn(j, 0, kMaxFrames, n);
+}
 bool isBool(const json& j) { return j.is_boolean(); }
 bool isText(const json& j) { return j.is_string() && !j.get_ref<const std::string&>().empty(); }
+bool isKey(const json& j) { return isText(j) && isKeyName(j.get_ref<const std::string&>()); }
 bool isPoint(const json& j) {
-  return j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); });
+  return j.is_array() && j.size() == 3 &&
+         std::all_of(j.begin(), j.end(), [](const json& v) { return inRange(v, -kMaxCoordinate, kMaxCoordinate); });
 }
 bool isPath(const json& j) {
   return isPoint(j) || (j.is_array() && !j.empty() && std::all_of(j.begin(), j.end(), isPoint));
@@ -44,17 +70,19 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> k = {
-      {"wait", StepKind::Wait, isNonNegative, "game seconds (a number, 0 or more)",
-       {{"timeout", isPositive, "real seconds (a number above 0)"}}},
-      {"waitReal", StepKind::WaitReal, isNonNegative, "real seconds (a number, 0 or more)", {}},
-      {"frames", StepKind::Frames, isCount, "a frame count (an integer, 0 or more)", {}},
-      {"timeScale", StepKind::TimeScale, isNonNegative, "a number, 0 or more", {}},
-      {"move", StepKind::Move, isPoint, "a position [x, y, z]", {{"yaw", isNumber, "degrees (a number)"}}},
-      {"walk", StepKind::Walk, isPath, "a point [x, y, z] or a list of points",
-       {{"sprint", isBool, "true or false"}, {"timeout", isPositive, "game seconds (a number above 0)"}}},
-      {"aim", StepKind::Aim, isAimTarget, "an object path or a point [x, y, z]", {}},
+      {"wait", StepKind::Wait, isSeconds, "game seconds (a number from 0 to 86400)",
+       {{"timeout", isTimeout, "real seconds (a number above 0, up to 86400)"}}},
+      {"waitReal", StepKind::WaitReal, isSeconds, "real seconds (a number from 0 to 86400)", {}},
+      {"frames", StepKind::Frames, isCount, "a frame count (an integer from 0 to 1000000000)", {}},
+      {"timeScale", StepKind::TimeScale, isTimeScale, "a number from 0 to 100", {}},
+      {"move", StepKind::Move, isPoint, "a position [x, y, z] (metres, each from -1e6 to 1e6)",
+       {{"yaw", isYaw, "degrees (a number from -360 to 360)"}}},
+      {"walk", StepKind::Walk, isPath, "a point [x, y, z] or a list of points (metres, each from -1e6 to 1e6)",
+       {{"sprint", isBool, "true or false"}, {"timeout", isTimeout, "game seconds (a number above 0, up to 86400)"}}},
+      {"aim", StepKind::Aim, isAimTarget, "an object path or a point [x, y, z] (metres, each from -1e6 to 1e6)", {}},
       {"tap", StepKind::Tap, isText, "an object path", {}},
-      {"key", StepKind::Key, isText, "a key name", {{"down", isBool, "true or false"}}},
+      {"key", StepKind::Key, isKey, "a key name (\"E\", \"Space\", \"Left Shift\", \"F11\", \"Action\"...)",
+       {{"down", isBool, "true or false"}}},
       {"query", StepKind::Query, isText, "a query name", {}},
       {"player", StepKind::Setup, isText, "an object path", {{"camera", isText, "an object path"}}},
       {"camera", StepKind::Setup, isText, "an object path", {{"player", isText, "an object path"}}},
@@ -179,13 +207,9 @@ Result<DriveScript> parseDriveScript(std::string_view text, std::string_view fil
 
   std::string_view body = trim(text);
   if (!body.empty() && body.front() == '[') {
-    json all;
-    try {
-      all = json::parse(body);
-    } catch (const json::parse_error& e) {
-      return Result<DriveScript>::fail(script.file + ": malformed JSON: " + e.what());
-    }
-    for (auto& step : all)
+    auto all = parseJsonText(text, script.file, {kMaxStepDepth + 1});
+    if (!all) return all.status();
+    for (auto& step : all.value())
       if (auto st = add(step, 0); !st) return st;
     return script;
   }
@@ -199,14 +223,9 @@ Result<DriveScript> parseDriveScript(std::string_view text, std::string_view fil
     ++lineNo;
     pos = end + 1;
     if (line.empty() || line.front() == '#' || line.substr(0, 2) == "//") continue;
-    json step;
-    try {
-      step = json::parse(line);
-    } catch (const json::parse_error& e) {
-      return Result<DriveScript>::fail(script.file + ": line " + std::to_string(lineNo) + ": malformed JSON: " +
-                                       e.what());
-    }
-    if (auto st = add(std::move(step), lineNo); !st) return st;
+    auto step = parseJsonText(line, script.file, {kMaxStepDepth, lineNo});
+    if (!step) return step.status();
+    if (auto st = add(std::move(step.value()), lineNo); !st) return st;
   }
   return script;
 }

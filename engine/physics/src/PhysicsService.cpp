@@ -18,14 +18,23 @@ void PhysicsService::attach(Collider& c) {
   std::uint64_t key = nextUserData_++;
   world_.setUserData(c.id(), key);
   byUserData_[key] = Ref<Collider>(&c);
-  if (!c.isStatic) moving_.push_back(Ref<Collider>(&c));
+  if (!c.isStatic && movingIndex_.emplace(&c, moving_.size()).second) moving_.push_back(Ref<Collider>(&c));
 }
 
 void PhysicsService::detach(Collider& c) {
   byUserData_.erase(world_.userData(c.id()));
   world_.removeCollider(c.id());
-  moving_.erase(std::remove_if(moving_.begin(), moving_.end(), [&](auto& r) { return r.get() == &c || !r; }),
-                moving_.end());
+  // Swap-remove through the index: a scene unload detaches every collider, and a search
+  // per detach made that quadratic. The order of moving_ does not matter.
+  auto it = movingIndex_.find(&c);
+  if (it == movingIndex_.end()) return;
+  const std::size_t i = it->second;
+  movingIndex_.erase(it);
+  if (i + 1 != moving_.size()) {
+    moving_[i] = std::move(moving_.back());
+    if (auto* moved = moving_[i].get()) movingIndex_[moved] = i;
+  }
+  moving_.pop_back();
 }
 
 Collider* PhysicsService::colliderOf(ColliderId id) const {

@@ -63,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"wait": 1, "tap": "A"}])", "test.json: step 1: one step, two kinds: \"wait\" and \"tap\""},
         BadScript{R"([{}])", "test.json: step 1: empty step..."},
         BadScript{R"([3])", "test.json: step 1: a step is a JSON object, got a number 3"},
-        BadScript{R"([{"wait": -1}])", "test.json: step 1 (wait): \"wait\" expects game seconds (a number, 0 or more), "
-                                       "got a number -1"},
+        BadScript{R"([{"wait": -1}])", "test.json: step 1 (wait): \"wait\" expects game seconds (a number from 0 to "
+                                       "86400), got a number -1"},
         BadScript{R"([{"frames": 1.5}])", "test.json: step 1 (frames): \"frames\" expects a frame count..."},
         BadScript{R"([{"walk": [1, 2]}])", "test.json: step 1 (walk): \"walk\" expects a point [x, y, z] or a list "
-                                           "of points, got a list [1,2]"},
+                                           "of points (metres, each from -1e6 to 1e6), got a list [1,2]"},
         BadScript{R"([{"walk": [0, 0, 0], "sprnt": true}])", "test.json: step 1 (walk): unknown key \"sprnt\" for walk"},
         BadScript{R"([{"walk": [0, 0, 0], "sprint": "yes"}])",
                   "test.json: step 1 (walk): \"sprint\" expects true or false, got a string \"yes\""},
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"query": "key", "name": "A", "type": "bool"}])",
                   "test.json: step 1 (query key): \"type\" expects \"int\", \"float\" or \"string\"..."},
         BadScript{R"([{"query": "log", "path": "A"}])", "test.json: step 1 (query log): unknown key \"path\"..."},
-        BadScript{R"([{"wait": 1})", "test.json: malformed JSON: ..."},
-        BadScript{"{\"wait\": 1}\n{\"tap\": }", "test.json: line 2: malformed JSON: ..."},
+        BadScript{R"([{"wait": 1})", "test.json: line 1, column 13: malformed JSON: ..."},
+        BadScript{"{\"wait\": 1}\n{\"tap\": }", "test.json: line 2, column 9: malformed JSON: ..."},
         BadScript{"# setup\n{\"wait\": 1}\n{\"bogus\": 1}", "test.json: step 2 (line 3): unknown step kind..."}));
 
 }  // namespace

@@ -8,6 +8,9 @@
 // a component is "House/Kitchen/Door:Door" (type after the colon), or just the path, which
 // takes the first component of the field's type on that object. null means none.
 #pragma once
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
 #include "engine/core/Value.h"
@@ -45,6 +49,26 @@ struct LoadContext {
 
 namespace detail {
 std::string describeJson(const nlohmann::json& j);
+// The range of integers a field of type T holds, as long long.
+template <class T>
+constexpr long long intMin() {
+  return static_cast<long long>(std::numeric_limits<T>::min());
+}
+template <class T>
+constexpr long long intMax() {
+  if constexpr (std::numeric_limits<T>::max() > static_cast<unsigned long long>(LLONG_MAX)) return LLONG_MAX;
+  else return static_cast<long long>(std::numeric_limits<T>::max());
+}
+// Reads a number that a float holds (a double always holds a parsed JSON number).
+template <class T>
+bool readReal(const nlohmann::json& j, T& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+  out = static_cast<T>(v);
+  return true;
+}
+std::string integerRange(long long lo, long long hi);
 std::string objectPathOf(const Object* o);
 // Resolves "path:Type" to that component, or "path" to the first component that `accepts`.
 Result<Component*> resolveComponent(const nlohmann::json& j, LoadContext& ctx, bool (*accepts)(Component*) = nullptr);
@@ -71,8 +95,13 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string typeName() { return "int"; }
   static Status read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.fail("expected an integer, got " + detail::describeJson(j));
-    out = static_cast<T>(j.get<long long>());
+    long long v = 0;
+    if (!jsonIntegerIn(j, detail::intMin<T>(), detail::intMax<T>(), v)) {
+      if (!j.is_number_integer()) return ctx.fail("expected an integer, got " + detail::describeJson(j));
+      return ctx.fail("expected an integer " + detail::integerRange(detail::intMin<T>(), detail::intMax<T>()) +
+                      ", got " + detail::describeJson(j));
+    }
+    out = static_cast<T>(v);
     return {};
   }
   static nlohmann::json write(T v) { return v; }
@@ -127,8 +156,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
       auto names = choices();
       return ctx.fail(detail::enumChoicesError(j, names, numbers));
     } else {
-      if (!j.is_number_integer()) return ctx.fail("expected an integer (enum value), got " + detail::describeJson(j));
-      out = static_cast<T>(j.get<int>());
+      long long v = 0;
+      if (!jsonIntegerIn(j, INT_MIN, INT_MAX, v))
+        return ctx.fail("expected an integer (enum value), got " + detail::describeJson(j));
+      out = static_cast<T>(v);
       return {};
     }
   }
@@ -145,7 +176,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string typeName() { return "float"; }
   static Status read(const nlohmann::json& j, T& out, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a number, got " + detail::describeJson(j));
-    out = static_cast<T>(j.get<double>());
+    if (!detail::readReal(j, out)) return ctx.fail("a number out of range for a float, got " + detail::describeJson(j));
     return {};
   }
   static nlohmann::json write(T v) { return v; }

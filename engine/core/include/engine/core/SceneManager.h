@@ -56,6 +56,14 @@ class AsyncOperation {
 
 class SceneManager {
  public:
+  // Bounds on scene data, so that no file can exhaust the stack of the code that walks it:
+  // objects nested as children (a root is level 1), lists and objects inside one field's
+  // value, and JSON nesting overall (well above what the first two need, so that they are
+  // the ones a level designer meets).
+  static constexpr int kMaxChildDepth = 256;
+  static constexpr int kMaxValueDepth = 64;
+  static constexpr int kMaxSceneJsonDepth = 2048;
+
   explicit SceneManager(World& world, std::string sceneDirectory);
   ~SceneManager();
 

@@ -162,7 +162,10 @@ class World {
   void dispatch(int list, void (Component::*hook)());
   void processDestroyQueue();
   // Frees an object now: hooks, hierarchy and memory. Used by the destroy queue and unloads.
-  void destroyNow(GameObject& o);
+  // unlinkRoot false: a root whose scene's root list the caller drops itself.
+  void destroyNow(GameObject& o, bool unlinkRoot = true);
+  // Frees every root of a scene, in order, and drops the scene's root list.
+  void destroyRootsOf(SceneId scene);
   void destroyComponentNow(Component& c);
   void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
   void removeRoot(GameObject& o);

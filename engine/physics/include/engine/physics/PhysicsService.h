@@ -43,6 +43,8 @@ class PhysicsService : public WorldService, private TriggerListener {
   PhysicsWorld world_;
   std::unordered_map<std::uint64_t, Ref<Collider>> byUserData_;
   std::vector<Ref<Collider>> moving_;
+  // Where each moving collider sits in moving_.
+  std::unordered_map<const Collider*, std::size_t> movingIndex_;
   std::uint64_t nextUserData_ = 1;
   std::vector<Ref<Component>> scratch_;
 };

@@ -1,0 +1,40 @@
+// JsonText: reading JSON that came from outside (scenes, driver scripts, settings files) with
+// bounds, so that no input can crash the reader or the code that walks the result.
+//
+// parseJsonText never throws. Every failure is one line that starts with the `where` given
+// (a file name) and the place: "scene.json: line 3, column 14: malformed JSON: ...". Numbers
+// too large for a double, and nesting deeper than the limit, are refused the same way.
+// describeJsonValue names a value for an error message by its kind and a bounded prefix.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Result.h"
+
+namespace eng {
+
+struct JsonLimits {
+  // Objects and arrays inside each other, counting the outermost as 1. Everything that walks
+  // a parsed value (copies, dumps, the loaders) recurses this deep at most.
+  int maxDepth = 512;
+  // Line number of the text's first line, for text cut from a larger file (one JSON line).
+  int firstLine = 1;
+};
+
+Result<nlohmann::json> parseJsonText(std::string_view text, std::string_view where, const JsonLimits& limits = {});
+
+// The nesting depth of a parsed value (a scalar is 0, [] and [1] are 1), counted only up to
+// `limit` + 1, so the walk stays bounded whatever the value holds.
+int jsonDepth(const nlohmann::json& j, int limit);
+
+// "a list [[[[1, ...", "a string \"abc\"", "a number 1e+30": the kind, then at most
+// `maxChars` characters of the value as JSON, with "..." when it was cut.
+std::string describeJsonValue(const nlohmann::json& j, std::size_t maxChars = 40);
+
+// Reads an integer value into [lo, hi]; false for anything else (a float, a bool, out of range).
+bool jsonIntegerIn(const nlohmann::json& j, long long lo, long long hi, long long& out);
+
+}  // namespace eng

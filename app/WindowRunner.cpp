@@ -1,8 +1,10 @@
 #include "WindowRunner.h"
 
 #include "Display.h"
+#include "NumberFlags.h"
 #include "Session.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,7 +40,8 @@ const char* const kWindowUsage =
     "                   screen the game lays out for (default 1080x1920)\n"
     "  --density D      pixels per density-independent unit, 0.5 to 8 (default: the display's;\n"
     "                   headless 3)\n"
-    "  --fps N          frame-rate cap: 30, 60 or 0 for none (default: the settings menu's, 60)\n"
+    "  --fps N          frame-rate cap, any rate from 1 to 1000 frames per second, or 0 for none\n"
+    "                   beyond vsync (default: the settings menu's, 60)\n"
     "  --fullscreen     start in full screen (F11 toggles it)\n"
     "  --no-vsync       do not wait for the display\n"
     "  With SDL_VIDEODRIVER=offscreen a windowed run plays --seconds of real time.\n";
@@ -59,39 +62,38 @@ int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::stri
     return -1;
   }
   const std::string v = argv[++i];
-  char* end = nullptr;
+  std::uint64_t n = 0;
   if (a == "--screenshot") {
     out.screenshot = v;
   } else if (a == "--at") {
-    out.at = std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || out.at < 0) {
-      error = "--at expects a non-negative number, got '" + v + "'";
+    if (!readDecimal(v, 0, kMaxRunSeconds, out.at)) {
+      error = badValue(a, "game seconds from 0 to 86400", v);
       return -1;
     }
   } else if (a == "--size") {
-    const long w = std::strtol(v.c_str(), &end, 10);
-    const long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
-    if (*end != '\0' || w < 16 || h < 16 || w > 8192 || h > 8192) {
-      error = "--size expects WIDTHxHEIGHT in pixels (16 to 8192), got '" + v + "'";
+    const auto x = v.find('x');
+    std::uint64_t h = 0;
+    if (x == std::string::npos || !readWhole(std::string_view(v).substr(0, x), 16, 8192, n) ||
+        !readWhole(std::string_view(v).substr(x + 1), 16, 8192, h)) {
+      error = badValue(a, "WIDTHxHEIGHT in pixels (16 to 8192)", v);
       return -1;
     }
-    out.width = static_cast<int>(w);
+    out.width = static_cast<int>(n);
     out.height = static_cast<int>(h);
     out.sizeGiven = true;
   } else if (a == "--density") {
-    const double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || !(d >= 0.5 && d <= 8)) {
-      error = "--density expects a number from 0.5 to 8, got '" + v + "'";
+    double d = 0;
+    if (!readDecimal(v, 0.5, 8, d)) {
+      error = badValue(a, "a number from 0.5 to 8", v);
       return -1;
     }
     out.density = static_cast<float>(d);
   } else {
-    const long fps = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end != '\0' || fps < 0 || fps > 1000) {
-      error = "--fps expects 30, 60 or 0, got '" + v + "'";
+    if (!readWhole(v, 0, 1000, n)) {
+      error = badValue(a, "frames per second from 1 to 1000, or 0 for no cap", v);
       return -1;
     }
-    out.fps = static_cast<int>(fps);
+    out.fps = static_cast<int>(n);
   }
   return 1;
 }

@@ -14,7 +14,7 @@ struct WindowOptions {
   int width = 1280, height = 720;  // --size WxH: window or picture size, pixels
   bool sizeGiven = false;          // --size was on the command line
   float density = 0;               // --density D: pixels per density-independent unit; 0: the display's
-  int fps = -1;                    // --fps N: frame-rate cap (30, 60, or 0 for none); -1: the stored setting
+  int fps = -1;                    // --fps N: frame-rate cap, 1 to 1000 frames a second, or 0 for none; -1: the stored setting
   bool fullscreen = false;         // --fullscreen
   bool vsync = true;               // --no-vsync turns it off
 };

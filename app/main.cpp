@@ -8,14 +8,15 @@
 //   tiptoe types [--json | --markdown]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "EventsCommand.h"
 #include "ads/core/EndpointSettings.h"
 #include "HeadlessRunner.h"
+#include "NumberFlags.h"
 #include "TypesCommand.h"
 #include "WindowRunner.h"
 
@@ -41,13 +42,6 @@ const char* kUsage =
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
   return 2;
-}
-
-bool parseNumber(std::string_view text, double& out) {
-  std::string s(text);
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
 }
 
 }  // namespace
@@ -84,14 +78,14 @@ int main(int argc, char** argv) {
                a == "--drive") {
       const char* v = value(a);
       if (!v) return usageError(std::string(a) + " needs a value");
-      double n = 0;
       if (a == "--scene") opt.scene = v;
       else if (a == "--data-dir") opt.dataDir = v;
       else if (a == "--scene-dir") opt.sceneDir = v;
       else if (a == "--drive") opt.drive = v;
-      else if (!parseNumber(v, n) || n < 0) return usageError(std::string(a) + " expects a non-negative number, got '" + v + "'");
-      else if (a == "--seconds") opt.seconds = n;
-      else opt.seed = static_cast<unsigned long long>(n);
+      else if (a == "--seconds" && !tiptoe::readDecimal(v, 0, tiptoe::kMaxRunSeconds, opt.seconds))
+        return usageError(tiptoe::badValue(a, "seconds from 0 to 86400", v));
+      else if (a == "--seed" && !tiptoe::readWhole(v, 0, UINT64_MAX, opt.seed))
+        return usageError(tiptoe::badValue(a, "a whole number from 0 to 18446744073709551615", v));
     } else if (int took = tiptoe::parseWindowFlag(argc, argv, i, window, windowError)) {
       if (took < 0) return usageError(windowError);
     } else {

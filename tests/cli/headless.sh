@@ -28,6 +28,20 @@ expect_bad "malformed JSON" --headless --scene "$tmp/broken.json" --data-dir "$t
 expect_bad "object 'A': Animator.parameters: expected a list" --headless --scene "$tmp/wrong.json" --data-dir "$tmp/data"
 expect_bad "unknown component type \"Ghost\"" --headless --scene "$tmp/ghost.json" --data-dir "$tmp/data"
 expect_bad "unknown argument" --bogus
-expect_bad "--seconds expects a non-negative number" --headless --scene Sample --seconds abc
+# Numbers are read strictly, each within its range: nothing a run cannot honour starts.
+for v in abc nan inf 1e30 5e7 85899346 -1 0x10 ' 5' ''; do
+  expect_bad "--seconds expects seconds from 0 to 86400, got '$v'" --headless --scene Sample --seconds "$v"
+done
+for v in 1.5 nan 1e30 -1 18446744073709551616; do
+  expect_bad "--seed expects a whole number from 0 to 18446744073709551615, got '$v'" --headless --scene Sample --seed "$v"
+done
+for v in nan -0.5 1e9; do
+  expect_bad "--at expects game seconds from 0 to 86400, got '$v'" --screenshot "$tmp/x.png" --scene Sample --at "$v"
+done
+expect_bad "--fps expects frames per second from 1 to 1000, or 0 for no cap, got '1e3'" --scene Sample --fps 1e3
+expect_bad "--size expects WIDTHxHEIGHT in pixels (16 to 8192), got ' 64x64'" --screenshot "$tmp/x.png" --size ' 64x64'
+out=$("$exe" --headless --scene Sample --seconds 0.5 --seed 18446744073709551615 --data-dir "$tmp/data" --scene-dir "$root/scenes") ||
+  fail "the largest seed exited $?"
+echo "$out" | grep -q '"frames":25' || fail "summary at the largest seed: $out"
 expect_bad "--scene is required" --headless
 echo "headless CLI: ok"

@@ -139,6 +139,10 @@ Result<ColliderId> PhysicsWorld::createCollider(const ColliderSettings& s) {
   c.leaf->data = reinterpret_cast<void*>(static_cast<uintptr_t>(index));
   if (c.tracksTriggers) impl_->addTracker(index);
   ++impl_->liveCount;
+  // Also here, not only before queries: a scene of 100,000 colliders inserted one after the
+  // other would otherwise grow the tree deep enough to make each insertion linear. Rebuilt
+  // each time it has doubled, the load stays n log n.
+  if (impl_->treeEdits >= 64 && impl_->treeEdits * 2 >= impl_->liveCount) impl_->maintainTree();
   return c.id(index);
 }
 

@@ -1,0 +1,72 @@
+// Scene load and unload time against the scene's size: a file of n objects parsed, checked,
+// built, activated and then unloaded with its world. Each figure should stay flat per object
+// from 10,000 to 100,000 (the fitted complexity reads O(N)).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/boot/EngineTypes.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace {
+
+// n root objects, each with `component` (none when empty) and spread on a grid 2 m apart,
+// so that box colliders do not touch.
+std::string sceneOf(int n, const char* component) {
+  std::string s = R"({"objects":[)";
+  for (int i = 0; i < n; ++i) {
+    if (i) s += ',';
+    s += R"({"name":"O)" + std::to_string(i) + R"(","position":[)" + std::to_string((i % 300) * 2) + ",0," +
+         std::to_string((i / 300) * 2) + "]";
+    if (*component) s += std::string(R"(,"components":[{"type":")") + component + R"("}])";
+    s += '}';
+  }
+  return s + "]}";
+}
+
+void loadAndUnload(benchmark::State& state, const char* component) {
+  eng::registerEngineTypes(eng::TypeRegistry::instance());
+  const int n = static_cast<int>(state.range(0));
+  const std::string text = sceneOf(n, component);
+  for (auto _ : state) {
+    eng::World world;
+    auto r = world.scenes().loadFromText(text, "bench.json", eng::LoadSceneMode::Single);
+    if (!r) state.SkipWithError(r.error().c_str());
+    benchmark::DoNotOptimize(world.objectCount());
+  }
+  state.SetComplexityN(n);
+  state.counters["time_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_SceneLoadObjects(benchmark::State& state) { loadAndUnload(state, ""); }
+void BM_SceneLoadBoxColliders(benchmark::State& state) { loadAndUnload(state, "BoxCollider"); }
+
+// Components on one object: the object's list grows with each.
+void BM_SceneLoadComponentsOnOneObject(benchmark::State& state) {
+  eng::registerEngineTypes(eng::TypeRegistry::instance());
+  const int n = static_cast<int>(state.range(0));
+  std::string text = R"({"objects":[{"name":"A","components":[)";
+  for (int i = 0; i < n; ++i) text += std::string(i ? "," : "") + R"({"type":"AudioSource"})";
+  text += "]}]}";
+  for (auto _ : state) {
+    eng::World world;
+    auto r = world.scenes().loadFromText(text, "bench.json", eng::LoadSceneMode::Single);
+    if (!r) state.SkipWithError(r.error().c_str());
+  }
+  state.SetComplexityN(n);
+  state.counters["time_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_SceneLoadObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SceneLoadBoxColliders)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SceneLoadComponentsOnOneObject)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace

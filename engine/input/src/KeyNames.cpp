@@ -13,6 +13,9 @@ constexpr std::string_view kNamed[] = {
     // The input router's own names: mouse buttons while the mouse is captured, and the actions
     // that several devices share (E, a captured click and the gamepad's south button act).
     "Mouse Left", "Mouse Right", "Mouse Middle", "Action", "Back",
+    // The gamepad's buttons (the platform's padButtonName).
+    "Pad South", "Pad East", "Pad West", "Pad North", "Pad Back", "Pad Start", "Pad Left Shoulder",
+    "Pad Right Shoulder", "Pad Left Stick", "Pad Right Stick", "Pad Up", "Pad Down", "Pad Left", "Pad Right",
     // Keypad keys that are not digits.
     "Keypad /", "Keypad *", "Keypad -", "Keypad +", "Keypad Enter", "Keypad .", "Keypad =", "Keypad ,",
     "Keypad (", "Keypad )", "Keypad Tab"};

@@ -53,9 +53,9 @@ TEST(DriveScriptKeys, KeyboardMouseAndActionNamesLoad) {
   eng::World world;
   eng::ScriptDriver driver(world);
   for (const char* key : {"E", "W", "7", "Space", "Left Shift", "F11", "F24", "Keypad 5", "Escape", "Mouse Left",
-                          "Action", "Back", "Pause"})
+                          "Action", "Back", "Pause", "Pad South", "Pad Start", "Pad Left Shoulder"})
     EXPECT_TRUE(driver.load(std::string(R"({"key": ")") + key + "\"}", "keys.jsonl")) << key;
-  for (const char* key : {"e", "F0", "F25", "Shift", "Keypad", "Ctrl"})
+  for (const char* key : {"e", "F0", "F25", "Shift", "Keypad", "Ctrl", "Pad A"})
     EXPECT_FALSE(driver.load(std::string(R"({"key": ")") + key + "\"}", "keys.jsonl")) << key;
 }
 

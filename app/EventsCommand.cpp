@@ -96,7 +96,7 @@ int runEventsCommand(int argc, char** argv) {
     std::fprintf(stderr, "tiptoe events: no events recorded (%s)\n", path.c_str());
     return 0;
   }
-  auto queue = analytics::openExistingEventQueue(path);
+  auto queue = analytics::openEventQueueToRead(path);
   if (!queue) {
     std::fprintf(stderr, "tiptoe events: %s\n", queue.error().c_str());
     return 1;

@@ -1,6 +1,8 @@
 #include "HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -44,14 +46,28 @@ int runHeadless(const RunOptions& opt) {
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);
 
-  nlohmann::json summary = {{"scene", world.scenes().activeScene() ? world.scenes().activeScene()->name : ""},
-                            {"seconds", world.time().time},
-                            {"frames", world.time().frameCount},
+  std::printf("%s\n", runSummary(world, world.time().frameCount).dump().c_str());
+  return 0;
+}
+
+std::string startupScene(const std::string& sceneDir) {
+  std::ifstream in(sceneDir + "/build.json");
+  auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_array() && !j.empty() && j[0].is_string()) return j[0].get<std::string>();
+  return {};
+}
+
+nlohmann::json runSummary(eng::World& world, std::int64_t frames) {
+  const auto* scene = world.scenes().activeScene();
+  // Game seconds to the millisecond, as the driver prints them: the clock sums float frame
+  // times, so 20 s reads 19.999999552965164.
+  nlohmann::json summary = {{"scene", scene ? scene->name : ""},
+                            {"seconds", std::round(world.time().time * 1000.0) / 1000.0},
+                            {"frames", frames},
                             {"fixedSteps", world.fixedStepCount()},
                             {"liveObjects", world.objectCount()}};
   summary.update(Tamsel::gameSummary());
-  std::printf("%s\n", summary.dump().c_str());
-  return 0;
+  return summary;
 }
 
 }  // namespace tiptoe

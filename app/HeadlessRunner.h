@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class World;
+}
+
 namespace tiptoe {
 
 // The longest run --seconds and --at take, seconds: a day, far beyond any test or soak, and
@@ -24,5 +30,12 @@ struct RunOptions {
 
 // Returns the process exit status: 0, or 2 for bad input.
 int runHeadless(const RunOptions& options);
+
+// The start-up scene: the first name in the scene folder's build.json; empty when there is none.
+std::string startupScene(const std::string& sceneDir);
+
+// A run's one summary line: the scene, game seconds to the millisecond, frames, fixed steps,
+// live objects, then the game's own fields (the current task and the objective on screen).
+nlohmann::json runSummary(eng::World& world, std::int64_t frames);
 
 }  // namespace tiptoe

@@ -5,6 +5,7 @@
 // at --at seconds, where the script is then, or where it ends when no --at is given. A script
 // that fails stops the run with its failure line and status, and writes no picture.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -126,7 +127,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   nlohmann::json summary = {{"screenshot", w.screenshot},
                             {"width", width},
                             {"height", height},
-                            {"seconds", world.time().time},
+                            {"seconds", std::round(world.time().time * 1000.0) / 1000.0},
                             {"drawCalls", stats.drawCalls},
                             {"meshesDrawn", stats.meshesDrawn},
                             {"meshesCulled", stats.meshesCulled},

@@ -1,6 +1,7 @@
 #include "WindowRunner.h"
 
 #include "Display.h"
+#include "Drive.h"
 #include "NumberFlags.h"
 #include "Session.h"
 
@@ -44,6 +45,7 @@ const char* const kWindowUsage =
     "                   beyond vsync (default: the settings menu's, 60)\n"
     "  --fullscreen     start in full screen (F11 toggles it)\n"
     "  --no-vsync       do not wait for the display\n"
+    "  --drive SCRIPT   in a window: plays the script at real speed and ends with it\n"
     "  With SDL_VIDEODRIVER=offscreen a windowed run plays --seconds of real time.\n";
 
 int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::string& error) {
@@ -110,14 +112,6 @@ bool wantsWindow(const RunOptions& run, const WindowOptions& window) { return !w
 
 namespace {
 
-// The start-up scene: the first name in the scene folder's build.json.
-std::string startupScene(const std::string& sceneDir) {
-  std::ifstream in(sceneDir + "/build.json");
-  auto j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_array() && !j.empty() && j[0].is_string()) return j[0].get<std::string>();
-  return {};
-}
-
 bool offscreenDriver() {
   const char* v = std::getenv("SDL_VIDEODRIVER");
   return v && std::string_view(v) == "offscreen";
@@ -142,10 +136,18 @@ int play(const RunOptions& run, const WindowOptions& w) {
   auto session = openSession({run.sceneDir, run.dataDir, run.seed, &clock, eng::makeAudioBackend()});
   if (!session) return 2;
   eng::World& world = *session;
+  std::unique_ptr<eng::ScriptDriver> drive;
+  if (!run.drive.empty() && !(drive = openDrive(world, run.drive))) return 2;
   eng::LoopSettings ls;
   ls.frameCap = w.fps >= 0 ? w.fps : eng::ControlSettings::inForce(world).frameCap;
   // Nobody can close an offscreen window: play for --seconds of real time.
   if (offscreenDriver()) ls.runSeconds = run.seconds;
+  if (drive) {
+    // The script plays in the window at real speed and the run ends with it, so that a
+    // script doubles as a demo.
+    ls.runSeconds = 0;
+    ls.beforeTick = [&drive] { return drive->beforeFrame() == eng::DriveState::Running; };
+  }
   eng::GameLoop* loopRef = nullptr;
   eng::installDefaultPlatform(world, [&] {
     if (loopRef) loopRef->requestStop();
@@ -160,12 +162,13 @@ int play(const RunOptions& run, const WindowOptions& w) {
   }
   loop.run();
 
-  nlohmann::json summary = {{"scene", world.scenes().activeScene() ? world.scenes().activeScene()->name : ""},
-                            {"seconds", world.time().time},
-                            {"frames", loop.frames()},
-                            {"fixedSteps", world.fixedStepCount()},
-                            {"liveObjects", world.objectCount()}};
-  std::printf("%s\n", summary.dump().c_str());
+  if (drive) {
+    // The query lines were the output; a failure ends with its one line and status.
+    if (drive->state() != eng::DriveState::Failed) return 0;
+    std::fprintf(stderr, "tiptoe: %s\n", drive->failure().message.c_str());
+    return drive->failure().exitStatus;
+  }
+  std::printf("%s\n", runSummary(world, loop.frames()).dump().c_str());
   return 0;
 }
 

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   tiptoe::installEventQueue(opt.dataDir);
   tiptoe::applyScreenFlags(opt, window);
   if (tiptoe::wantsWindow(opt, window)) return tiptoe::runWithWindow(opt, window);
-  if (opt.scene.empty()) return usageError("--scene is required");
+  if (opt.scene.empty()) opt.scene = tiptoe::startupScene(opt.sceneDir);
+  if (opt.scene.empty()) return usageError("--scene is required (no build list in " + opt.sceneDir + ")");
   return tiptoe::runHeadless(opt);
 }

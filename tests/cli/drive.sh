@@ -49,6 +49,15 @@ expect_fail 2 "s.jsonl: line 2, column 1: malformed JSON" '[{"wait": 0},'
 expect_fail 1 "step 1 (walk, line 1): did not reach point 1 of 1" '{"walk": [0, 0, 6], "timeout": 3}'
 expect_fail 2 "step 1 (wait, line 1): \"wait\" expects game seconds" '{"wait": "soon"}'
 
+# Without --headless the script plays in the window at real speed, with the same answers.
+out=$(SDL_VIDEODRIVER=offscreen "$exe" --scene "$room" --data-dir "$tmp/data" --no-vsync --drive "$root/tests/drive/tour.jsonl" 2>"$tmp/err") ||
+  fail "windowed tour exited $?: $(cat "$tmp/err")"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 7 ] || fail "windowed tour: expected 7 lines: $out"
+has 4 '"displayText":"Clicked"'
+printf '%s\n' '{"tap": "Canvas/Panel/Nope"}' > "$tmp/w.jsonl"
+err=$(SDL_VIDEODRIVER=offscreen "$exe" --scene "$room" --data-dir "$tmp/data" --drive "$tmp/w.jsonl" 2>&1 >/dev/null); rc=$?
+[ $rc -eq 2 ] && printf '%s' "$err" | grep -qF "w.jsonl: step 1 (tap, line 1): no object" || fail "windowed failure: $rc $err"
+
 err=$("$exe" --headless --scene "$room" --drive "$tmp/none.json" 2>&1 >/dev/null); rc=$?
 [ $rc -eq 2 ] && printf '%s' "$err" | grep -qF "none.json: cannot open the script" || fail "missing script: $rc $err"
 err=$("$exe" --headless --scene "$room" --drive 2>&1 >/dev/null); rc=$?

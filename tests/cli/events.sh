@@ -33,6 +33,22 @@ echo "$json" | head -1 | grep -q '"channel":"engine","name":"Ads_Analysis","para
 "$exe" --headless --scene "$tmp/ads.json" --seconds 5 --data-dir "$tmp/data" >/dev/null 2>&1 || fail "second run exited $?"
 [ "$("$exe" events --data-dir "$tmp/data" | wc -l)" -ge 4 ] || fail "second run's events missing"
 
+# A queue the reader may not write (a read-only file in a read-only folder) still lists:
+# listing only reads.
+ro=$tmp/ro; mkdir -p "$ro"; cp "$tmp/data/events.db" "$ro/"
+chmod 755 "$tmp"; chmod 555 "$ro"; chmod 444 "$ro/events.db"
+as_reader() { if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi; }
+out=$(as_reader "$exe" events --data-dir "$ro" 2>"$tmp/err") || fail "read-only queue exited $?: $(cat "$tmp/err")"
+[ "$(printf '%s\n' "$out" | wc -l)" -ge 4 ] || fail "read-only queue listed: $out $(cat "$tmp/err")"
+chmod 755 "$ro"
+
+# A data folder whose name reads as an SQLite URI ("file:...") is still a folder: both stores
+# keep their files in it, and nothing falls back to memory.
+abs=$(realpath "$exe"); (cd "$tmp" && "$abs" --headless --scene "$tmp/ads.json" --seconds 1 --data-dir "file:abc" >/dev/null 2>"$tmp/err") ||
+  fail "file: data dir exited $?"
+grep -q "memory" "$tmp/err" && fail "a store fell back to memory: $(cat "$tmp/err")"
+[ -s "$tmp/file:abc/prefs.db" ] && [ -s "$tmp/file:abc/events.db" ] || fail "no stores in file:abc: $(ls -a "$tmp")"
+
 "$exe" events --help | grep -q -- '--data-dir' || fail "events --help"
 err=$("$exe" events --bogus 2>&1 >/dev/null); rc=$?
 [ $rc -eq 2 ] || fail "exit $rc for a bad argument"

@@ -43,5 +43,13 @@ expect_bad "--size expects WIDTHxHEIGHT in pixels (16 to 8192), got ' 64x64'" --
 out=$("$exe" --headless --scene Sample --seconds 0.5 --seed 18446744073709551615 --data-dir "$tmp/data" --scene-dir "$root/scenes") ||
   fail "the largest seed exited $?"
 echo "$out" | grep -q '"frames":25' || fail "summary at the largest seed: $out"
-expect_bad "--scene is required" --headless
+# Without --scene, the first scene of the build list (the start-up scene).
+out=$("$exe" --headless --seconds 0.5 --data-dir "$tmp/data" --scene-dir "$root/scenes") || fail "default scene exited $?"
+first=$(tr -d '[]" \n' < "$root/scenes/build.json" | cut -d, -f1)
+echo "$out" | grep -q "\"scene\":\"$first\"" || fail "default scene (want $first): $out"
+mkdir -p "$tmp/empty"
+expect_bad "--scene is required (no build list in $tmp/empty)" --headless --scene-dir "$tmp/empty"
+# Game seconds print to the millisecond.
+out=$("$exe" --headless --scene Sample --seconds 20 --data-dir "$tmp/data" --scene-dir "$root/scenes") || fail "20 s run exited $?"
+echo "$out" | grep -qE '"seconds":20.0[,}]' || fail "seconds not to the millisecond: $out"
 echo "headless CLI: ok"

@@ -94,6 +94,15 @@ eng::Status AdsIds::loadFile(const std::string& path) {
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded()) return eng::Status::fail(path + ": malformed JSON");
   if (auto st = fromJson(j); !st) return eng::Status::fail(path + ": " + st.error());
+  // An empty id switches its format off, which a file may mean; say so, once each, so that a
+  // file of blanks is not a silent end to every ad.
+  const Values& v = current();
+  const std::pair<const char*, const std::string*> ids[] = {
+      {"SDKKey", &v.sdkKey},           {"InterstitialAdUnitId", &v.interstitial}, {"RewardedAdUnitId", &v.rewarded},
+      {"BannerAdUnitId", &v.banner},   {"MRECBannerAdUnitId", &v.mrec},           {"AppOpenAdUnitId_MAX", &v.appOpen},
+      {"TenjinKey", &v.tenjinKey},     {"AdmobBannerKey", &v.admobBanner}};
+  for (auto& [name, value] : ids)
+    if (value->empty()) eng::Log::warning("Ad ids: " + std::string(name) + " is empty in " + path + "; what it serves stays off");
   return {};
 }
 

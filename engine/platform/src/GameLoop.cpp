@@ -92,6 +92,10 @@ bool GameLoop::frame() {
   const double now = clock_.now();
   input_.update(static_cast<float>(now - last_));
   last_ = now;
+  if (settings_.beforeTick && !settings_.beforeTick()) {
+    stop_ = true;
+    return false;
+  }
   world_.tick();
   if (auto* pc = world_.service<PlayerControls>(); pc && pc->revision != controlsSeen_) {
     controlsSeen_ = pc->revision;

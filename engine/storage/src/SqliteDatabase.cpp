@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -22,6 +23,33 @@ SqliteOpened openFailure(SqliteError error, std::string message) {
   return {SqliteDatabase(), SqliteStatus{error, std::move(message)}};
 }
 
+// The name SQLite is given for a path. SQLite reads a name that starts "file:" as a URI
+// (its query can switch the file, the mode or the cache), so a data folder named "file:abc"
+// would not be opened where it lies. "./" in front keeps every relative path a plain path.
+std::string fileNameFor(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  return "./" + path;
+}
+
+// "file:" + the absolute path with every byte that a URI gives a meaning to escaped, so the
+// path stays one path whatever it holds, then the one query we mean.
+std::string immutableUri(const std::string& path) {
+  std::error_code ec;
+  const std::string abs = fs::absolute(path, ec).string();
+  std::string uri = "file:";
+  const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : ec ? path : abs) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void SqliteStatementFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -39,14 +67,19 @@ SqliteOpened SqliteDatabase::open(const std::string& path, const SqliteDatabaseS
   db.settings_ = settings;
   sqlite3* raw = nullptr;
   // The caller serializes every use of the connection, so SQLite's own mutex is not needed.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (settings.create ? SQLITE_OPEN_CREATE : 0);
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  const int flags = settings.readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                                      : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                                            (settings.create ? SQLITE_OPEN_CREATE : 0);
+  const bool immutable = settings.readOnly && settings.immutable;
+  const std::string name = immutable ? immutableUri(path) : fileNameFor(path);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
   db.db_.reset(raw);  // a handle comes back even on failure and must still be closed
   if (rc != SQLITE_OK) return {SqliteDatabase(), db.failure(rc, "open")};
   sqlite3_extended_result_codes(raw, 1);
   // SQLite silently opens a file it may not write read-only; a database that cannot keep
   // writes is of no use to a durable store.
-  if (sqlite3_db_readonly(raw, "main") == 1) return openFailure(SqliteError::Unusable, "open: file is read-only");
+  if (!settings.readOnly && sqlite3_db_readonly(raw, "main") == 1)
+    return openFailure(SqliteError::Unusable, "open: file is read-only");
   // Set before the first read, so the lock is taken by it and kept until close.
   if (settings.exclusiveLock) {
     auto status = db.run("PRAGMA locking_mode=EXCLUSIVE", "locking_mode");

@@ -61,18 +61,25 @@ class SqliteEventQueue final : public EventQueue {
     eng::SqliteStatus status;
   };
 
-  static Opened open(const std::string& path, const SqliteEventQueueOptions& options, bool create) {
+  // `readOnly`: a reader's connection, which writes nothing, so it opens a queue on a file or
+  // in a folder it may not write; appends on it fail.
+  static Opened open(const std::string& path, const SqliteEventQueueOptions& options, bool create,
+                     bool readOnly = false, bool immutable = false) {
     // Normal locking, unlike the key/value store: `tiptoe events` reads the queue while a
     // game writes it, and WAL lets the reader in without blocking the writer.
-    auto opened = eng::SqliteDatabase::open(path, {.create = create,
+    auto opened = eng::SqliteDatabase::open(path, {.create = create && !readOnly,
+                                                   .readOnly = readOnly,
+                                                   .immutable = immutable,
                                                    .exclusiveLock = false,
                                                    .foreignKeys = true,
                                                    .lockWaitMs = options.lockWaitMs,
                                                    .logName = "EventQueue"});
     if (!opened.status) return {nullptr, std::move(opened.status)};
-    // An append that returned survives a kill of the process and a loss of power.
-    if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
-    if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
+    if (!readOnly) {
+      // An append that returned survives a kill of the process and a loss of power.
+      if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
+      if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
+    }
 
     auto queue = std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(opened.db)));
     // A failure here means the file is a database whose tables are not ours.
@@ -215,6 +222,23 @@ eng::Result<std::unique_ptr<EventQueue>> openExistingEventQueue(const std::strin
   if (!std::filesystem::is_regular_file(path, ec))
     return eng::Result<std::unique_ptr<EventQueue>>::fail("no event queue at " + path);
   auto opened = SqliteEventQueue::open(path, options, false);
+  if (!opened.status)
+    return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message);
+  return std::unique_ptr<EventQueue>(std::move(opened.queue));
+}
+
+eng::Result<std::unique_ptr<EventQueue>> openEventQueueToRead(const std::string& path,
+                                                              const SqliteEventQueueOptions& options) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return eng::Result<std::unique_ptr<EventQueue>>::fail("no event queue at " + path);
+  auto opened = SqliteEventQueue::open(path, options, false, true);
+  // A queue in a folder the reader may not write: SQLite cannot make the -shm file WAL needs.
+  // With no -wal file no game has it open, and the file as it lies is the whole queue.
+  if (!opened.status && !std::filesystem::exists(path + "-wal", ec)) {
+    auto still = SqliteEventQueue::open(path, options, false, true, true);
+    if (still.status) opened = std::move(still);
+  }
   if (!opened.status)
     return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message);
   return std::unique_ptr<EventQueue>(std::move(opened.queue));

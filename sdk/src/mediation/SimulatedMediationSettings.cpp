@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <type_traits>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 
 namespace sdk::mediation {
 
@@ -11,13 +15,26 @@ using nlohmann::json;
 
 namespace {
 
+// The most a numeric member may hold; a value outside its range is refused with a warning
+// and the member keeps what it had, so one typo does not take the whole file down with it.
+struct Range {
+  double lo = 0, hi = 1e6;
+};
+
+std::string numberText(const json& v) { return v.dump(); }
+
 // Reads one member into `out` when present; a member of the wrong type fails with its path.
 template <class T>
-eng::Status readMember(const json& obj, const char* name, const std::string& where, T& out) {
+eng::Status readMember(const json& obj, const char* name, const std::string& where, T& out, Range range = {}) {
   auto it = obj.find(name);
   if (it == obj.end()) return {};
   const json& v = *it;
   const std::string path = where + name;
+  auto outOfRange = [&] {
+    eng::Log::warning("Mediation settings: " + path + ": " + numberText(v) + " is out of range (" +
+                      json(range.lo).dump() + " to " + json(range.hi).dump() + "); keeping " + json(out).dump());
+    return eng::Status{};
+  };
   if constexpr (std::is_same_v<T, bool>) {
     if (!v.is_boolean()) return eng::Status::fail(path + ": expected true or false");
     out = v.get<bool>();
@@ -25,17 +42,27 @@ eng::Status readMember(const json& obj, const char* name, const std::string& whe
     if (!v.is_string()) return eng::Status::fail(path + ": expected a string");
     out = v.get<std::string>();
   } else if constexpr (std::is_same_v<T, int>) {
-    if (!v.is_number_integer() || v.get<long long>() < 0) return eng::Status::fail(path + ": expected a whole number >= 0");
-    out = v.get<int>();
+    if (!v.is_number_integer()) return eng::Status::fail(path + ": expected a whole number >= 0");
+    long long n = 0;
+    if (!eng::jsonIntegerIn(v, static_cast<long long>(range.lo), static_cast<long long>(range.hi), n))
+      return outOfRange();
+    out = static_cast<int>(n);
   } else if constexpr (std::is_same_v<T, std::uint64_t>) {
     if (!v.is_number_unsigned()) return eng::Status::fail(path + ": expected a whole number >= 0");
     out = v.get<std::uint64_t>();
   } else {
-    if (!v.is_number() || v.get<double>() < 0) return eng::Status::fail(path + ": expected a number >= 0");
-    out = static_cast<T>(v.get<double>());
+    if (!v.is_number()) return eng::Status::fail(path + ": expected a number >= 0");
+    const double d = v.get<double>();
+    if (!(d >= range.lo && d <= range.hi)) return outOfRange();
+    out = static_cast<T>(d);
   }
   return {};
 }
+
+// Seconds, chances and counts: what a simulated network can be asked to do.
+constexpr Range kSeconds{0, 3600};
+constexpr Range kChance{0, 1};
+constexpr Range kCount{0, 1000000};
 
 eng::Status readError(const json& obj, const char* name, const std::string& where, ErrorCode& out) {
   std::string text;
@@ -62,20 +89,20 @@ eng::Status applyFormat(const json& j, const std::string& where, FormatBehaviour
       !st)
     return st;
   if (auto st = readMember(j, "fill", where, b.fill); !st) return st;
-  if (auto st = readMember(j, "loadLatency", where, b.loadLatency); !st) return st;
+  if (auto st = readMember(j, "loadLatency", where, b.loadLatency, kSeconds); !st) return st;
   if (auto st = readError(j, "loadError", where, b.loadError); !st) return st;
-  if (auto st = readMember(j, "failNextLoads", where, b.failNextLoads); !st) return st;
+  if (auto st = readMember(j, "failNextLoads", where, b.failNextLoads, kCount); !st) return st;
   if (j.contains("viewer")) {
     std::string text;
     if (auto st = readMember(j, "viewer", where, text); !st) return st;
     if (!parseViewerAction(text, b.viewer)) return eng::Status::fail(where + "viewer: unknown viewer action '" + text + "'");
   }
-  if (auto st = readMember(j, "adDuration", where, b.adDuration); !st) return st;
-  if (auto st = readMember(j, "closeAfter", where, b.closeAfter); !st) return st;
+  if (auto st = readMember(j, "adDuration", where, b.adDuration, kSeconds); !st) return st;
+  if (auto st = readMember(j, "closeAfter", where, b.closeAfter, kSeconds); !st) return st;
   if (auto st = readError(j, "displayError", where, b.displayError); !st) return st;
   if (auto st = readMember(j, "clicks", where, b.clicks); !st) return st;
-  if (auto st = readMember(j, "revenue", where, b.revenue); !st) return st;
-  if (auto st = readMember(j, "refreshSeconds", where, b.refreshSeconds); !st) return st;
+  if (auto st = readMember(j, "revenue", where, b.revenue, {0, 1000}); !st) return st;
+  if (auto st = readMember(j, "refreshSeconds", where, b.refreshSeconds, kSeconds); !st) return st;
   return {};
 }
 
@@ -122,20 +149,18 @@ eng::Status SimulatedMediationSettings::apply(const json& patch) {
     return st;
   if (auto st = readMember(patch, "sdkKey", "", next.sdkKey); !st) return st;
   if (auto st = readMember(patch, "initSucceeds", "", next.initSucceeds); !st) return st;
-  if (auto st = readMember(patch, "initLatency", "", next.initLatency); !st) return st;
+  if (auto st = readMember(patch, "initLatency", "", next.initLatency, kSeconds); !st) return st;
   if (auto st = readMember(patch, "networkName", "", next.networkName); !st) return st;
-  if (auto st = readMember(patch, "density", "", next.density); !st) return st;
-  if (auto st = readMember(patch, "bannerHeight", "", next.bannerHeight); !st) return st;
+  if (auto st = readMember(patch, "density", "", next.density, {0, 8}); !st) return st;
+  if (auto st = readMember(patch, "bannerHeight", "", next.bannerHeight, {0, 1000}); !st) return st;
   if (auto st = readMember(patch, "deliverOnWorkerThread", "", next.deliverOnWorkerThread); !st) return st;
   if (auto it = patch.find("faults"); it != patch.end()) {
     const std::string where = "faults.";
     if (auto st = onlyKnown(*it, where, {"seed", "dropChance", "duplicateChance", "maxDelay"}); !st) return st;
     if (auto st = readMember(*it, "seed", where, next.faults.seed); !st) return st;
-    if (auto st = readMember(*it, "dropChance", where, next.faults.dropChance); !st) return st;
-    if (auto st = readMember(*it, "duplicateChance", where, next.faults.duplicateChance); !st) return st;
-    if (auto st = readMember(*it, "maxDelay", where, next.faults.maxDelay); !st) return st;
-    if (next.faults.dropChance > 1 || next.faults.duplicateChance > 1)
-      return eng::Status::fail("faults: chances are between 0 and 1");
+    if (auto st = readMember(*it, "dropChance", where, next.faults.dropChance, kChance); !st) return st;
+    if (auto st = readMember(*it, "duplicateChance", where, next.faults.duplicateChance, kChance); !st) return st;
+    if (auto st = readMember(*it, "maxDelay", where, next.faults.maxDelay, kSeconds); !st) return st;
   }
   if (auto it = patch.find("formats"); it != patch.end()) {
     if (!it->is_object()) return eng::Status::fail("formats: expected an object");
@@ -162,10 +187,13 @@ eng::Result<SimulatedMediationSettings> SimulatedMediationSettings::loadFile(con
 }
 
 eng::Status SimulatedMediationSettings::mergeFile(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return eng::Status::fail(path + ": cannot be read");
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return eng::Status::fail(path + ": malformed JSON");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = eng::parseJsonText(text.str(), path, {64});
+  if (!parsed) return parsed.status();
+  const json& j = parsed.value();
   if (!j.is_object()) return eng::Status::fail(path + ": expected an object");
   if (auto st = apply(j); !st) return eng::Status::fail(path + ": " + st.error());
   return {};

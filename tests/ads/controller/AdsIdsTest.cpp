@@ -1,6 +1,10 @@
 // The ad identifiers come from a settings file; bad forms are refused without echoing keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
 #include "ads/controller/AdsIds.h"
 #include "support/AdsHarness.h"
 
@@ -17,6 +21,23 @@ TEST(AdsIds, TheShippedFileHoldsTestValuesOfTheRightForm) {
   EXPECT_TRUE(AdsIds::validate(AdsIds::values()));
   AdsIds::clear();
   EXPECT_TRUE(AdsIds::RewardedAdUnitId().empty());
+}
+
+TEST(AdsIds, AFileOfEmptyIdsWarnsOnceForEachId) {
+  const std::string path = testing::TempDir() + "/empty_ids.json";
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs(R"({"SDKKey": "", "InterstitialAdUnitId": "", "RewardedAdUnitId": "", "BannerAdUnitId": "",
+               "MRECBannerAdUnitId": "", "AppOpenAdUnitId_MAX": "", "TenjinKey": "", "AdmobBannerKey": ""})",
+             out);
+  std::fclose(out);
+  AdsIds::clear();
+  eng::LogCapture log;
+  ASSERT_TRUE(AdsIds::loadFile(path));
+  EXPECT_EQ(log.lines().size(), 8u);
+  EXPECT_TRUE(log.contains("Ad ids: RewardedAdUnitId is empty in " + path));
+  AdsIds::clear();
+  std::remove(path.c_str());
 }
 
 TEST(AdsIds, MalformedIdsAreRefusedByMemberNameWithoutTheirValue) {

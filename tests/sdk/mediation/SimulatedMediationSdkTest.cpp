@@ -333,11 +333,10 @@ TEST(SimulatedMediationSettings, TheShippedFileLoadsAndBadFilesNameTheMember) {
   };
   const Case cases[] = {
       {{{"sdkkey", "x"}}, "sdkkey: unknown member"},
-      {{{"initLatency", -1}}, "initLatency"},
       {{{"formats", {{"native", nlohmann::json::object()}}}}, "formats.native: unknown ad format"},
       {{{"formats", {{"rewarded", {{"viewer", "skip"}}}}}}, "formats.rewarded.viewer"},
       {{{"formats", {{"banner", {{"loadError", "Timeout"}}}}}}, "formats.banner.loadError"},
-      {{{"faults", {{"dropChance", 2}}}}, "faults"},
+      {{{"faults", {{"dropChance", "often"}}}}, "faults.dropChance"},
   };
   for (const Case& k : cases) {
     SimulatedMediationSettings s = shipped.value();
@@ -345,6 +344,21 @@ TEST(SimulatedMediationSettings, TheShippedFileLoadsAndBadFilesNameTheMember) {
     ASSERT_FALSE(st) << k.patch.dump();
     EXPECT_NE(st.error().find(k.error), std::string::npos) << st.error();
     EXPECT_EQ(s.toJson(), shipped->toJson()) << "a refused patch changes nothing";
+  }
+  // A number out of its range is refused with one warning each; the rest of the patch applies.
+  {
+    SimulatedMediationSettings s = shipped.value();
+    eng::LogCapture log;
+    ASSERT_TRUE(s.apply({{"initLatency", -1},
+                         {"density", 1e39},
+                         {"faults", {{"dropChance", 2}}},
+                         {"formats", {{"rewarded", {{"failNextLoads", 4294967296LL}, {"fill", false}}}}}}));
+    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_TRUE(log.contains("formats.rewarded.failNextLoads: 4294967296 is out of range"));
+    EXPECT_TRUE(log.contains("density: 1e+39 is out of range"));
+    EXPECT_EQ(s.format(AdFormat::Rewarded).failNextLoads, shipped->format(AdFormat::Rewarded).failNextLoads);
+    EXPECT_FALSE(s.format(AdFormat::Rewarded).fill);
+    EXPECT_EQ(s.density, shipped->density);
   }
   SimulatedMediationSettings s = shipped.value();
   ASSERT_TRUE(s.apply({{"formats", {{"interstitial", {{"fill", false}, {"viewer", "close_early"}}}}}}));

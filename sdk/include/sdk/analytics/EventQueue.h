@@ -78,6 +78,11 @@ eng::Result<std::unique_ptr<EventQueue>> openSqliteEventQueue(const std::string&
 eng::Result<std::unique_ptr<EventQueue>> openExistingEventQueue(const std::string& path,
                                                                 const SqliteEventQueueOptions& options = {});
 
+// Opens an existing queue for reading only (`tiptoe events`): nothing is created or written,
+// so a queue the reader may not write (a read-only file or folder) still lists.
+eng::Result<std::unique_ptr<EventQueue>> openEventQueueToRead(const std::string& path,
+                                                              const SqliteEventQueueOptions& options = {});
+
 // The text form of a parameter list, as the log and `tiptoe events` print it:
 // [ad_platform="AppLovin", value=0.0012]. Doubles print in their shortest exact form.
 std::string formatParameters(const std::vector<Parameter>& parameters);

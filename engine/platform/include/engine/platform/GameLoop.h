@@ -10,6 +10,8 @@
 // The World must tick from the same clock the loop is given (WorldSettings::clock), a
 // SteadyClock in the game. Tests drive frame() with a ManualClock and a NullPlatform.
 #pragma once
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/InputRouter.h"
@@ -25,6 +27,9 @@ struct LoopSettings {
   int frameCap = 60;          // frames per second (30, 60...); 0: no cap beyond vsync
   bool fullscreenKey = true;  // F11 toggles full screen
   double runSeconds = 0;      // real seconds until the loop stops by itself; 0: until quit
+  // Called each frame after input and before World::tick (a driver script sets its input
+  // there); false stops the loop before that tick.
+  std::function<bool()> beforeTick;
   InputTuning input;
 };
 

@@ -19,6 +19,13 @@ namespace eng {
 struct SqliteDatabaseSettings {
   // Create the file when it is missing; false opens only a file that exists.
   bool create = true;
+  // Open for reading only: nothing is written (not the journal mode, not a schema), so a
+  // reader works on a file or a folder it may not write. Implies create = false.
+  bool readOnly = false;
+  // With readOnly: read the file as it lies, taking no locks and no -shm (SQLite's
+  // immutable=1). Only for a file no writer has open: a WAL database whose folder the reader
+  // may not write can be read no other way.
+  bool immutable = false;
   // Take the file's lock at open and keep it until close (locking_mode=EXCLUSIVE): no other
   // connection reads or writes in between, reads skip the per-transaction lock calls, and
   // WAL needs no -shm file. Off lets another process read while this one writes.

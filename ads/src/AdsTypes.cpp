@@ -1,5 +1,6 @@
 #include "ads/AdsTypes.h"
 
+#include "ads/admob/QuarnAdmobManager.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/attribution/TenjinSdkInitializer.h"
 #include "ads/controller/AdController.h"
@@ -28,6 +29,7 @@ void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<QuarnSessionAnalyticsManager>("QuarnSessionAnalyticsManager",
                                       "sends Session_N_Minutes at the marks switched on, in real time");
   r.add<TenjinSdkInitializer>("TenjinSdkInitializer", "connects the attribution SDK at start and forwards paid impressions");
+  r.add<QuarnAdmobManager>("QuarnAdmobManager", "the package's bottom banner on the direct ad SDK, hidden until shown");
   r.add<LoadSceneManager>("LoadSceneManager", "loads a scene in single mode after a delay of game time");
 }
 

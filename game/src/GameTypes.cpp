@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/AdmobManager.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/DogBowl.h"
@@ -60,6 +61,7 @@ void registerGameTypes(eng::TypeRegistry& r) {
   // The ads package's components first: the game's scenes hold the ad controller too.
   ads::registerAdsTypes(r);
   r.add<AdsFunctions>("AdsFunctions", "the game's ad facade: placements by name");
+  r.add<AdmobManager>("AdmobManager", "the game's bottom banner and MREC on the direct ad SDK, hidden until shown");
   r.add<PoolManager>("PoolManager", "scene singleton placeholder for pooled objects");
   r.add<GameManager>("GameManager", "the gameplay hub");
   r.add<UI_Manager>("UI_Manager", "the HUD core: crosshair, instant dialogue, objective");

@@ -71,6 +71,9 @@ void QuarnAnalysisManager::Start() {
   OnFirebaseInitialized.addListener([self] {
     if (auto* m = self.get()) m->FetchFireBase();
   });
+  OnRemoteConfigInitialized.addListener([] {
+    if (IDirectBannerManager* direct = AdLinks::directBanner.get()) direct->InitializeAdMob();
+  });
   OnRemoteConfigInitialized.addListener([self] {
     if (auto* m = self.get()) m->ShowBannerOnIntialization();
   });

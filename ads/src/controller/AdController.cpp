@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/admob/AdsManager.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/core/AdPlacements.h"
@@ -232,7 +233,7 @@ void AdController::ShowBannerOnIntialization() {
   if (AdLinks::startupBanner)
     AdLinks::startupBanner("BannerOnStart");
   else
-    ShowBannerAd(BannerAdTypes::BANNER, "BannerOnStart");
+    AdsManager::ShowBannerAD("BannerOnStart");
   showBannerOnIntialization = false;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/platform/ScreenInfo.h"
+#include "sdk/direct/DirectAdSdk.h"
 #include "sdk/mediation/SimulatedMediationSdk.h"
 
 using sdk::mediation::AdFormat;
@@ -115,6 +117,7 @@ void QuarnAdOverlay::OnDestroy() {
 void QuarnAdOverlay::build() {
   eng::World& w = world();
   auto* canvasObject = child(w, &gameObject(), "Canvas");
+  canvas_ = eng::Ref<eng::GameObject>(canvasObject);
   auto* canvas = canvasObject->addComponent<eng::ui::Canvas>();
   canvas->scaleMode = eng::ui::CanvasScaleMode::ConstantPixelSize;  // canvas units are screen pixels
   canvas->sortOrder = sortOrder;
@@ -160,6 +163,7 @@ void QuarnAdOverlay::LateUpdate() {
   const eng::ui::Screen& screen = eng::ui::UiSystem::of(world()).screen();
   const float density = sim ? sim->screenDensity() : screen.density;
   syncViews(sim, density, static_cast<float>(screen.height));
+  syncDirect(static_cast<float>(screen.height));
   syncFullscreen(sim, density);
 }
 
@@ -181,6 +185,46 @@ void QuarnAdOverlay::syncViews(SimulatedMediationSdk* sim, float density, float 
   };
   sync(banner_.get(), bannerLabel_.get(), AdFormat::Banner, AdsIds::BannerAdUnitId());
   sync(mrec_.get(), mrecLabel_.get(), AdFormat::MRec, AdsIds::MRECBannerAdUnitId());
+}
+
+std::vector<eng::GameObject*> QuarnAdOverlay::directPanels() const {
+  std::vector<eng::GameObject*> out;
+  for (const auto& r : direct_)
+    if (auto* o = r.get(); o && o->activeSelf()) out.push_back(o);
+  return out;
+}
+
+void QuarnAdOverlay::syncDirect(float screenHeight) {
+  auto* sim = sdk::direct::SimulatedDirectAdSdk::find(world());
+  std::vector<const sdk::direct::DirectViewState*> showing;
+  if (sim)
+    for (const auto* v : sim->views())
+      if (v->visible && v->loaded) showing.push_back(v);
+  eng::GameObject* canvas = canvas_.get();
+  while (canvas && direct_.size() < showing.size()) {
+    // Added after the full-screen panel, so they draw over it; a full-screen ad hides them.
+    auto* o = child(world(), canvas, "Direct");
+    auto* r = rectOf(o);
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    o->addComponent<eng::ui::Image>()->color = kViewBackground;
+    label(world(), o, "Label", "Test Ad", kViewInk);
+    direct_.push_back(eng::Ref<eng::GameObject>(o));
+  }
+  const eng::ScreenState screen = world().service<eng::ScreenInfo>() ? world().service<eng::ScreenInfo>()->state()
+                                                                     : eng::ScreenState{};
+  const bool covered = fullscreen_.get() && fullscreen_.get()->activeSelf();
+  for (std::size_t i = 0; i < direct_.size(); ++i) {
+    eng::GameObject* o = direct_[i].get();
+    if (!o) continue;
+    const bool on = i < showing.size() && !covered;
+    if (o->activeSelf() != on) o->setActive(on);
+    if (!on) continue;
+    const auto f = sim->frameOf(*showing[i]);
+    const eng::ui::Rect px = toScreenPixels(f.x, f.y, f.width, f.height, screen.density, screenHeight);
+    auto* r = rectOf(o);
+    setIfChanged(r->anchoredPosition, eng::Vector2{px.x, px.y});
+    setIfChanged(r->sizeDelta, eng::Vector2{px.width, px.height});
+  }
 }
 
 void QuarnAdOverlay::syncFullscreen(SimulatedMediationSdk* sim, float density) {

@@ -5,6 +5,9 @@
 #include "ads/controller/AdController.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/core/Guarded.h"
+#include "ads/country/CountryChecker.h"
+#include "engine/core/Log.h"
+#include "game/ads/AdmobManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/hub/Tweens.h"
@@ -77,6 +80,35 @@ void AdsFunctions::HideNative() {
     AdController* controller = AdController::instance.get();
     record("hide_mrec", {}, controller != nullptr);
     if (controller) controller->HideBannerAd(AdController::BannerAdTypes::NATIVE);
+  });
+}
+
+void AdsFunctions::ShowBanner() {
+  guarded("AdsFunctions.ShowBanner", [&] {
+    if (CountryChecker::russiaCountry) {
+      AdController* controller = AdController::instance.get();
+      record("banner", "Banner", controller != nullptr);
+      if (!controller) return;
+      controller->ShowBannerAd(AdController::BannerAdTypes::BANNER, "Banner");
+      eng::Log::info("<========== Show max banner ==========>");
+      return;
+    }
+    AdmobManager* direct = AdmobManager::instance.get();
+    record("banner", "Banner", direct != nullptr);
+    if (!direct) return;
+    direct->ShowBanner();
+    eng::Log::info("<========== Show Admob banner ==========>");
+  });
+}
+
+void AdsFunctions::HideBanner() {
+  guarded("AdsFunctions.HideBanner", [&] {
+    if (CountryChecker::russiaCountry) {
+      if (AdController* controller = AdController::instance.get())
+        controller->HideBannerAd(AdController::BannerAdTypes::BANNER);
+      return;
+    }
+    if (AdmobManager* direct = AdmobManager::instance.get(); direct && direct->hasBannerView()) direct->HideBanner();
   });
 }
 

@@ -35,6 +35,7 @@ TEST_F(AdsTest, DisableAdsWithoutAControllerOrDirectBannerOnlyStoresTheKey) {
 TEST_F(AdsTest, DisableAdsReachesTheDirectBannerManager) {
   struct DirectBanner : eng::Component, IDirectBannerManager {
     int destroyed = 0;
+    void InitializeAdMob() override {}
     void DestroyBanner() override { ++destroyed; }
   };
   eng::TypeRegistry::instance().add<DirectBanner>("TestDirectBanner");

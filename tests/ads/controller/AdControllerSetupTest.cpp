@@ -3,6 +3,7 @@
 // start-up sequence, the start-up banner, the sound hook, the "no ad" alert.
 #include <gtest/gtest.h>
 
+#include "ads/country/CountryChecker.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/ScreenAwake.h"
@@ -129,6 +130,7 @@ TEST_F(AdsTest, EmptyUnitIdsSwitchTheirFormatsOff) {
 }
 
 TEST_F(AdsTest, TheStartUpBannerIsRequestedOnce) {
+  CountryChecker::russiaCountry = true;  // the mediation banner's path
   AdController* c = h.ready([](AdController& a) { a.showBannerOnIntialization = true; });
   c->ShowBannerOnIntialization();
   c->ShowBannerOnIntialization();

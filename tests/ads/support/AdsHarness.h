@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "ads/AdsTypes.h"
+#include "ads/admob/QuarnAdmobManager.h"
+#include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
@@ -38,6 +40,8 @@ inline const std::string kSdkSettingsFile = std::string(TIPTOE_SOURCE_DIR) + "/s
 
 inline void resetPackageStatics() {
   AdController::resetStaticState();
+  CountryChecker::resetStaticState();
+  QuarnAdmobManager::instance.reset();
   AdLinks::reset();
   AdConstants::resetToDefaults();
   QuarnRemoteConfig::resetToDefaults();

@@ -6,6 +6,10 @@
 
 #include "ads/AdsRig.h"
 #include "ads/core/AdRecorder.h"
+#include "ads/country/CountryChecker.h"
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "game/ads/AdmobManager.h"
+#include "sdk/direct/DirectAdSdk.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -24,7 +28,11 @@ class Facade : public testing::Test {
     Tamsel::registerGameTypes(eng::TypeRegistry::instance());
     test::resetAdStatics();
   }
-  ~Facade() override { test::resetAdStatics(); }
+  ~Facade() override {
+    test::resetAdStatics();
+    QuarnAdOverlay::instance.reset();
+    AdmobManager::instance.reset();
+  }
   void seconds(double s) { world.runFor(s); }
 
   eng::World world;
@@ -78,6 +86,47 @@ TEST_F(Facade, AFailureInsideARequestIsLoggedAndTheCallerCarriesOn) {
   eng::LogCapture log;
   AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [] {});
   EXPECT_EQ(log.count(eng::LogLevel::Warning, "AdsFunctions.ShowRewarded_Ad Get_Hints_Rwd failed: mixer gone"), 1);
+}
+
+// The game's bottom banner: the direct manager's unless the country lookup found Russia, then
+// the controller's under "Banner"; the manager's MREC sits top right; the overlay draws the
+// direct views that show an ad.
+TEST_F(Facade, TheBannerGoesToTheDirectManagerOrInRussiaToTheController) {
+  test::AdsRig rig(world);
+  rig.create();
+  auto* sim = &sdk::direct::SimulatedDirectAdSdk::install(world);
+  auto* overlay = world.createObject("Overlay")->addComponent<QuarnAdOverlay>();
+  auto* direct = world.createObject("Admob")->addComponent<AdmobManager>();
+  direct->InitializeAdMob();
+  seconds(3);
+  ASSERT_TRUE(direct->hasBannerView() && direct->hasMrecView());
+  EXPECT_EQ(sim->view(direct->mrecView())->position, sdk::direct::AdPosition::TopRight);
+  EXPECT_EQ(sim->view(direct->mrecView())->size, sdk::direct::DirectAdSdk::kMediumRectangle);
+  eng::Log::setFilter(eng::LogLevel::Info);  // the controller set it to warnings
+  eng::LogCapture log;
+
+  AdsFunctions::ShowBanner();
+  seconds(0.1);
+  EXPECT_TRUE(sim->view(direct->bannerView())->visible);
+  EXPECT_EQ(log.count("<========== Show Admob banner ==========>"), 1);
+  EXPECT_EQ(overlay->directPanels().size(), 1u) << "the overlay draws the direct banner";
+  direct->ShowMREC();
+  seconds(0.1);
+  EXPECT_EQ(overlay->directPanels().size(), 2u);
+  AdsFunctions::HideBanner();
+  EXPECT_FALSE(sim->view(direct->bannerView())->visible);
+
+  CountryChecker::russiaCountry = true;
+  AdsFunctions::ShowBanner();
+  seconds(0.1);
+  EXPECT_EQ(log.count("<========== Show max banner ==========>"), 1);
+  EXPECT_FALSE(sim->view(direct->bannerView())->visible);
+  const auto* mediation = rig.sdk().view(AdFormat::Banner, AdsIds::BannerAdUnitId());
+  ASSERT_NE(mediation, nullptr);
+  EXPECT_TRUE(mediation->visible);
+  EXPECT_EQ(mediation->placement, "Banner");
+  AdsFunctions::HideBanner();
+  EXPECT_FALSE(mediation->visible);
 }
 
 TEST_F(Facade, OnlyTheFirstFacadeIsTheInstanceAndItOutlivesSceneLoads) {

@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "ads/admob/QuarnAdmobManager.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
+#include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
@@ -25,6 +27,8 @@ namespace test {
 
 inline void resetAdStatics() {
   AdController::resetStaticState();
+  CountryChecker::resetStaticState();
+  QuarnAdmobManager::instance.reset();
   AdLinks::reset();
   AdConstants::resetToDefaults();
   QuarnRemoteConfig::resetToDefaults();

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Boot.h"
+#include "sdk/direct/DirectAdSdk.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -71,6 +72,14 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   EXPECT_EQ(AdsFunctions::instance.get(), facade);
   EXPECT_EQ(QuarnAdOverlay::instance.get(), overlay);
   EXPECT_FALSE(adOnScreen()) << "the app-open ad ended on the splash";
+  // The start-up banner: once the remote settings are in (offline here: the defaults), the
+  // direct ad SDK starts and, outside Russia, its bottom banner shows.
+  auto* direct = sdk::direct::SimulatedDirectAdSdk::find(world);
+  ASSERT_NE(direct, nullptr);
+  ASSERT_EQ(direct->views().size(), 1u);
+  EXPECT_TRUE(direct->views()[0]->visible && direct->views()[0]->loaded);
+  EXPECT_EQ(direct->views()[0]->position, sdk::direct::AdPosition::Bottom);
+  EXPECT_EQ(overlay->directPanels().size(), 1u) << "drawn as a Test Ad box";
 
   seconds(2);
   auto* objective = comp<eng::ui::Text>("HUD/ObjectiveBar/Text");

@@ -27,10 +27,12 @@ class IAdAnalytics {
   virtual void PaidAdAnalytics(const std::string& label, const sdk::mediation::AdInfo& info) = 0;
 };
 
-// The direct ad SDK's banner manager, as AdConstants::disableAds reaches it.
+// The direct ad SDK's banner manager, as AdConstants::disableAds and the analytics manager's
+// start-up reach it.
 class IDirectBannerManager {
  public:
   virtual ~IDirectBannerManager() = default;
+  virtual void InitializeAdMob() = 0;
   virtual void DestroyBanner() = 0;
 };
 

@@ -2,7 +2,7 @@
 // device no ad network draws anything. A full-screen ad (interstitial, rewarded, app-open)
 // becomes a panel over the whole screen with a countdown of the ad's configured time and a
 // close control; the banner and the MREC become rectangles marked "Test Ad" at the frames
-// the SDK lays them out at. Everything is ordinary UI (a screen-space canvas with a high sort
+// the SDK lays them out at, and so do the views of the simulated direct ad SDK. Everything is ordinary UI (a screen-space canvas with a high sort
 // order, built under this object at run time), so the UI renderer draws it and taps reach
 // the close control through UiInput's hit-testing like any other button.
 //
@@ -16,6 +16,7 @@
 // instance and a later copy destroys its object.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -55,6 +56,8 @@ class QuarnAdOverlay : public eng::Component {
   // The banner and MREC rectangles; inactive while their view is not showing an ad.
   eng::GameObject* bannerPanel() const;
   eng::GameObject* mrecPanel() const;
+  // The boxes of the direct ad SDK's views that are showing an ad now, in the SDK's order.
+  std::vector<eng::GameObject*> directPanels() const;
 
   // Converts a view frame of the SDK (density-independent units from the top-left corner)
   // into screen pixels from the lower-left, as the UI lays out.
@@ -66,11 +69,14 @@ class QuarnAdOverlay : public eng::Component {
   void build();
   void syncFullscreen(sdk::mediation::SimulatedMediationSdk* sim, float density);
   void syncViews(sdk::mediation::SimulatedMediationSdk* sim, float density, float screenHeight);
+  void syncDirect(float screenHeight);
   void closeEarly();
 
   bool duplicate_ = false;
   eng::Ref<eng::GameObject> fullscreen_, banner_, mrec_;
   eng::Ref<eng::ui::Text> kind_, countdown_, title_, closeLabel_, bannerLabel_, mrecLabel_;
   eng::Ref<eng::ui::Button> close_;
+  eng::Ref<eng::GameObject> canvas_;
+  std::vector<eng::Ref<eng::GameObject>> direct_;  // one box per direct view, made as needed
   int secondsShown_ = -1;
 };

@@ -39,6 +39,10 @@ class AdsFunctions : public eng::Component {
   // Shows / hides the MREC under `_placements`.
   static void Native(const std::string& _placements);
   static void HideNative();
+  // The bottom banner, routed anew on every call: the mediation controller's banner when the
+  // country lookup found Russia, else the direct AdmobManager's.
+  static void ShowBanner();
+  static void HideBanner();
   // One second of the loading panel (real time), then `_action`.
   eng::Routine HandleInterAd(Action _action);
   // Sends the custom analytics event `_str`, when the analytics manager exists.
@@ -48,7 +52,7 @@ class AdsFunctions : public eng::Component {
   // Get_Hints_Rwd"; "no controller" marks a request that went nowhere). The most recent 200
   // at least.
   struct Request {
-    std::string kind;       // "interstitial", "rewarded", "mrec", "hide_mrec"
+    std::string kind;       // "interstitial", "rewarded", "mrec", "hide_mrec", "banner"
     std::string placement;  // empty for hide_mrec
     bool forwarded = false; // reached a controller
   };

@@ -7,11 +7,37 @@ namespace {
 
 using Tamsel::Data;
 
-class TaskFlow : public test::Gameplay {};
+// The hub (with the activity manager, which loads the controls), three tasks (the middle one with an outline to highlight) and the HUD's general
+// canvas, complete panel and objective bar.
+constexpr const char* kTasks = R"({"objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager",
+    "fields": {"player": "Player", "playerCamera": "Player/Camera", "UI": "HUD"}},
+    {"type": "ActivityManager"},
+    {"type": "TaskManager", "fields": {"tasks": ["Tasks/Task0:Task", "Tasks/Task1:Task", "Tasks/Task2:Task"]}}]},
+  {"name": "Player", "position": [0, 0.85, 0],
+   "components": [{"type": "CharacterController"}, {"type": "PlayerManager"}],
+   "children": [{"name": "Camera", "components": [{"type": "Camera"}]}]},
+  {"name": "Tasks", "children": [
+    {"name": "Task0", "components": [{"type": "Task", "fields": {"taskNumber": 0, "task": "First", "outlines": []}}]},
+    {"name": "Task1", "components": [{"type": "Task",
+      "fields": {"taskNumber": 1, "task": "Second", "outlines": ["Tasks/Task1/RedButton:Outline"]}}],
+     "children": [{"name": "RedButton", "components": [{"type": "Outline", "enabled": false}]}]},
+    {"name": "Task2", "components": [{"type": "Task", "fields": {"taskNumber": 2, "task": "Third", "outlines": []}}]}]},
+  {"name": "HUD", "components": [{"type": "UI_Manager", "fields": {"generalCnvs": "HUD/General",
+     "completePanel": "HUD/CompletePanel", "objectiveBar": "HUD/ObjectiveBar",
+     "objectiveText": "HUD/ObjectiveBar/Text:Text"}}],
+   "children": [{"name": "General"}, {"name": "CompletePanel", "active": false},
+     {"name": "ObjectiveBar", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]}
+]})";
+
+class TaskFlow : public test::Gameplay {
+ protected:
+  void start() { loadText(kTasks); }
+};
 
 TEST_F(TaskFlow, AFreshSceneStartsAtTaskZeroWhateverWasStored) {
   Data::SetData_Int(Data::TaskNumber, 2);
-  load();
+  start();
   EXPECT_EQ(Data::GetData_Int(Data::TaskNumber), 0);
   EXPECT_EQ(currentTask(), 0);
   EXPECT_TRUE(active("Tasks/Task0"));
@@ -23,7 +49,7 @@ TEST_F(TaskFlow, AFreshSceneStartsAtTaskZeroWhateverWasStored) {
 }
 
 TEST_F(TaskFlow, FinishingEveryTaskShowsTheCompletePanelAndKeepsTheLastTaskObject) {
-  load();
+  start();
   for (int i = 0; i < 3; ++i) tasks()->Update_Task();
   EXPECT_EQ(Data::GetData_Int(Data::TaskNumber), 3);
   EXPECT_FALSE(active("HUD/General"));
@@ -33,7 +59,7 @@ TEST_F(TaskFlow, FinishingEveryTaskShowsTheCompletePanelAndKeepsTheLastTaskObjec
 }
 
 TEST_F(TaskFlow, DoneEventFiresOnlyForATaskWithOutlinesAndHighlightsGoOff) {
-  load();
+  start();
   int done0 = 0, done1 = 0;
   tasks()->tasks[0]->doneEvent.addListener([&] { ++done0; });
   tasks()->tasks[1]->doneEvent.addListener([&] { ++done1; });
@@ -49,7 +75,7 @@ TEST_F(TaskFlow, DoneEventFiresOnlyForATaskWithOutlinesAndHighlightsGoOff) {
 }
 
 TEST_F(TaskFlow, AnEmptyObjectiveKeepsThePreviousOneOnScreen) {
-  load();
+  start();
   seconds(1.0);
   std::string shown = text("HUD/ObjectiveBar/Text");
   ASSERT_FALSE(shown.empty());

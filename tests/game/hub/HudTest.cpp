@@ -6,13 +6,38 @@ namespace {
 
 using eng::Color;
 
+// The hub with one task and the HUD pieces these rules drive: the crosshair, the action and
+// hint buttons, the pop-up dialogue and the objective bar.
+constexpr const char* kHud = R"({"objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager",
+    "fields": {"player": "Player", "playerCamera": "Player/Camera", "UI": "HUD"}},
+    {"type": "TaskManager", "fields": {"tasks": ["Tasks/Task0:Task"]}}]},
+  {"name": "Player", "position": [0, 0.85, 0],
+   "components": [{"type": "CharacterController"}, {"type": "PlayerManager"}],
+   "children": [{"name": "Camera", "components": [{"type": "Camera"}]}]},
+  {"name": "Tasks", "children": [{"name": "Task0", "components": [{"type": "Task",
+    "fields": {"taskNumber": 0, "task": "Sneak into the <color=yellow>kitchen</color>", "outlines": []}}]}]},
+  {"name": "HUD", "components": [{"type": "UI_Manager", "fields": {"GM": "GameManager",
+     "generalCnvs": "HUD/General", "crossHair": "HUD/General/CrossHair:Image",
+     "actionBtn": "HUD/General/ActionBtn:Button", "hintBtn": "HUD/General/HintBtn:Button",
+     "instantDialogue_Panel": "HUD/InstantDialogue", "instantDialogue_Txt": "HUD/InstantDialogue/Text:Text",
+     "objectiveBar": "HUD/ObjectiveBar", "objectiveText": "HUD/ObjectiveBar/Text:Text"}}],
+   "children": [
+     {"name": "General", "children": [
+       {"name": "CrossHair", "components": [{"type": "Image"}]},
+       {"name": "ActionBtn", "active": false, "components": [{"type": "Image"}, {"type": "Button"}]},
+       {"name": "HintBtn", "components": [{"type": "Image"}, {"type": "Button"}]}]},
+     {"name": "InstantDialogue", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
+     {"name": "ObjectiveBar", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]}
+]})";
+
 class Hud : public test::Gameplay {
  protected:
+  void SetUp() override { loadText(kHud); }
   float popupScale() { return obj("HUD/InstantDialogue")->transform().localScale().x; }
 };
 
 TEST_F(Hud, ObjectiveTimelineOfANewTask) {
-  load();
   // Task 0's objective was set during the first frame; times below count from that frame.
   const char* objective = "Sneak into the <color=yellow>kitchen</color>";
   EXPECT_TRUE(active("HUD/InstantDialogue"));
@@ -41,7 +66,6 @@ TEST_F(Hud, ObjectiveTimelineOfANewTask) {
 }
 
 TEST_F(Hud, ASecondDialogueReplacesTheFirstWhileItTypes) {
-  load();
   seconds(3.0);  // let the objective's pop-up finish
   int firstDone = 0, secondDone = 0;
   ui()->InstantDialogue_Func("First message here", std::nullopt, [&] { ++firstDone; });
@@ -58,7 +82,6 @@ TEST_F(Hud, ASecondDialogueReplacesTheFirstWhileItTypes) {
 }
 
 TEST_F(Hud, ADialogueReplacedDuringItsHoldStillClosesAndRunsItsAction) {
-  load();
   seconds(3.0);
   int firstDone = 0, secondDone = 0;
   ui()->InstantDialogue_Func("Hi", std::nullopt, [&] { ++firstDone; });
@@ -71,7 +94,6 @@ TEST_F(Hud, ADialogueReplacedDuringItsHoldStillClosesAndRunsItsAction) {
 }
 
 TEST_F(Hud, InitHintEndsOnRealTimeWhileTheGameIsPaused) {
-  load();
   seconds(9.5);
   ui()->Init_Hint();
   EXPECT_TRUE(active("HUD/ObjectiveBar"));
@@ -84,7 +106,6 @@ TEST_F(Hud, InitHintEndsOnRealTimeWhileTheGameIsPaused) {
 }
 
 TEST_F(Hud, CrosshairTurnsGreenWithTheButtonAndBackToRed) {
-  load();
   ui()->HandleCrossHair(true);
   EXPECT_EQ(comp<eng::ui::Image>("HUD/General/CrossHair")->color, Color::green());
   EXPECT_TRUE(active("HUD/General/ActionBtn"));

@@ -5,10 +5,33 @@
 
 namespace {
 
+// The prompt alone: its panel with the title, the description, the ad icon and the four
+// buttons (the cross and the custom button with their own ad icons), and the sound source.
+constexpr const char* kPrompt = R"({"objects": [
+  {"name": "Audio", "children": [{"name": "Sfx", "components": [{"type": "AudioSource"}]}]},
+  {"name": "HUD", "children": [{"name": "RandomTask", "components": [{"type": "RandomTask", "fields": {
+     "randomTask_Panel": "HUD/RandomTask/Panel", "randomTask_Title": "HUD/RandomTask/Panel/Title:Text",
+     "randomTask_Description": "HUD/RandomTask/Panel/Description:Text", "rt_done_Btn": "HUD/RandomTask/Panel/Done:Button",
+     "rt_cross_Btn": "HUD/RandomTask/Panel/Cross:Button", "rt_done_Btn_2x": "HUD/RandomTask/Panel/Done2x:Button",
+     "rt_custom_Btn": "HUD/RandomTask/Panel/Custom:Button", "rt_custom_Title": "HUD/RandomTask/Panel/Custom/Label:Text",
+     "rt_CustomAd": "HUD/RandomTask/Panel/Custom/AdIcon:Image", "adIcon": "HUD/RandomTask/Panel/AdIcon:Image",
+     "source": "Audio/Sfx:AudioSource", "doneSound": "button2", "crossSound": "button1"}}],
+   "children": [{"name": "Panel", "children": [
+     {"name": "Title", "components": [{"type": "Text"}]},
+     {"name": "Description", "components": [{"type": "Text"}]},
+     {"name": "AdIcon", "components": [{"type": "Image"}]},
+     {"name": "Done", "components": [{"type": "Image"}, {"type": "Button"}]},
+     {"name": "Done2x", "components": [{"type": "Image"}, {"type": "Button"}]},
+     {"name": "Cross", "components": [{"type": "Image"}, {"type": "Button"}],
+      "children": [{"name": "AdIcon", "active": false, "components": [{"type": "Image"}]}]},
+     {"name": "Custom", "components": [{"type": "Image"}, {"type": "Button"}], "children": [
+       {"name": "Label", "components": [{"type": "Text"}]}, {"name": "AdIcon", "components": [{"type": "Image"}]}]}]}]}]}
+]})";
+
 class Prompt : public test::Gameplay {
  protected:
   void SetUp() override {
-    load();
+    loadText(kPrompt);
     rt = Tamsel::RandomTask::instance.get();
     ASSERT_NE(rt, nullptr);
   }

@@ -1,6 +1,9 @@
-// The left-handed layout on the level's own touch controls: the stick, the look pad and the
-// action button move to the other side, and taps at their mirrored places work them.
+// The left-handed layout on the game's touch controls: the stick, the look pad and the HUD's
+// action button move to the other side, and taps at their mirrored places work them. The
+// hub's activity manager loads the controls; the HUD is a canvas with only the action button.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/input/PlayerControls.h"
@@ -12,11 +15,30 @@
 
 namespace {
 
+const std::string kHudWithActionButton = R"({"objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager",
+    "fields": {"player": "Player", "playerCamera": "Player/Camera", "UI": "HUD"}},
+    {"type": "ActivityManager"}]},
+  {"name": "Player", "position": [0, 0.85, 0],
+   "components": [{"type": "CharacterController"}, {"type": "PlayerManager"}],
+   "children": [{"name": "Camera", "components": [{"type": "Camera"}]}]},
+  {"name": "HUD", "components": [
+     {"type": "Canvas", "fields": {"scaleMode": 1, "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}},
+     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+     {"type": "UI_Manager", "fields": {"generalCnvs": "HUD/General", "actionBtn": "HUD/General/ActionBtn:Button"}}],
+   "children": [{"name": "General",
+     "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+     "children": [{"name": "ActionBtn", "active": false, "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-170, 190],
+        "sizeDelta": [150, 150]}},
+       {"type": "Image"}, {"type": "Button"}, {"type": "HandedLayout"}]}]}]}
+]})";
+
 class LeftHanded : public test::Gameplay {
  protected:
   void SetUp() override {
     eng::ui::UiSystem::of(world).setScreen({1280, 720, {}, 1});
-    load();
+    loadText(kHudWithActionButton);
     right = centres();
     auto& c = eng::PlayerControls::of(world);
     c.leftHanded = true;

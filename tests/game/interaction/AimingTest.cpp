@@ -23,6 +23,26 @@ class Probe : public Tamsel::GenericInteraction {
   }
 };
 
+// The hub in a room with a floor and a ceiling: the player stands at z = -4 with its eye at
+// 1.45 m and reaches 20 m; the HUD has the crosshair and the action button.
+constexpr const char* kRoom = R"({"objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager",
+    "fields": {"player": "Player", "playerCamera": "Player/Camera", "UI": "HUD"}}]},
+  {"name": "Floor", "position": [0, -0.1, 0], "scale": [12, 0.2, 14],
+   "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "isStatic": true}}]},
+  {"name": "Ceiling", "position": [0, 2.9, 0], "scale": [12, 0.2, 14],
+   "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1], "isStatic": true}}]},
+  {"name": "Player", "position": [0, 0.85, -4], "layer": 9, "components": [
+     {"type": "CharacterController", "fields": {"radius": 0.3, "height": 1.6, "collisionMask": -513}},
+     {"type": "PlayerManager", "fields": {"playerCamera": "Player/Camera:Camera", "layerMask": -513, "range": 20}}],
+   "children": [{"name": "Camera", "position": [0, 0.6, 0], "components": [{"type": "Camera"}]}]},
+  {"name": "HUD", "components": [{"type": "UI_Manager", "fields": {"GM": "GameManager", "generalCnvs": "HUD/General",
+     "crossHair": "HUD/General/CrossHair:Image", "actionBtn": "HUD/General/ActionBtn:Button"}}],
+   "children": [{"name": "General", "children": [
+     {"name": "CrossHair", "components": [{"type": "Image"}]},
+     {"name": "ActionBtn", "active": false, "components": [{"type": "Image"}, {"type": "Button"}]}]}]}
+]})";
+
 class Aiming : public test::Gameplay {
  protected:
   Aiming() { eng::TypeRegistry::instance().add<Probe, Tamsel::GenericInteraction>("TestProbe"); }
@@ -45,7 +65,7 @@ class Aiming : public test::Gameplay {
 };
 
 TEST_F(Aiming, AimInRangeShowsTheButtonAndEmptySpaceClearsIt) {
-  load();
+  loadText(kRoom);
   auto* p = probeAt("Target", {0, 1.45f, -1});  // 3 m ahead of the player
   seconds(0.6);  // its start routine finds the hub
   look({0, 1.45f, -1});
@@ -62,7 +82,7 @@ TEST_F(Aiming, AimInRangeShowsTheButtonAndEmptySpaceClearsIt) {
 }
 
 TEST_F(Aiming, ANonInteractableHitKeepsTheRememberedObject) {
-  load();
+  loadText(kRoom);
   auto* p = probeAt("Target", {0, 1.45f, -1});
   seconds(0.6);
   look({0, 1.45f, -1});
@@ -75,7 +95,7 @@ TEST_F(Aiming, ANonInteractableHitKeepsTheRememberedObject) {
 }
 
 TEST_F(Aiming, BeyondRangeShowsNothing) {
-  load();
+  loadText(kRoom);
   player()->range = 2;
   auto* p = probeAt("Far", {0, 1.45f, -1});
   seconds(0.6);
@@ -87,7 +107,7 @@ TEST_F(Aiming, BeyondRangeShowsNothing) {
 }
 
 TEST_F(Aiming, SweepingFromOneToTheNextSendsNoFalseToTheFirst) {
-  load();
+  loadText(kRoom);
   auto* a = probeAt("DrawerA", {-0.26f, 1.45f, -1});
   auto* b = probeAt("DrawerB", {0.26f, 1.45f, -1});
   seconds(0.6);
@@ -102,7 +122,7 @@ TEST_F(Aiming, SweepingFromOneToTheNextSendsNoFalseToTheFirst) {
 }
 
 TEST_F(Aiming, ActionButtonPerformsTheRememberedObjectOnceAndResets) {
-  load();
+  loadText(kRoom);
   auto* p = probeAt("Target", {2, 1.45f, -1});  // off the starting line of sight
   seconds(0.6);
   player()->DoAction();  // nothing remembered yet
@@ -129,6 +149,7 @@ TEST_F(Aiming, AnInteractableIsInertUntilItsStartRoutineFindsTheHub) {
   EXPECT_EQ(p->calls, (std::vector<bool>{false})) << "starts in its not-aimed-at look";
 }
 
+// The walk into the kitchen is about the level's rooms and zones, so it loads the level.
 TEST_F(Aiming, WalkingIntoTheKitchenFinishesTaskZeroThroughItsZone) {
   load();
   ASSERT_EQ(currentTask(), 0);

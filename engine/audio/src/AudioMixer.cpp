@@ -60,6 +60,7 @@ VoiceId AudioMixer::startVoice(std::shared_ptr<const AudioPcm> pcm, int rate, st
   c.slot = static_cast<std::uint32_t>(free);
   c.voice = id;
   c.volume = s.volume;
+  c.pan = std::clamp(s.pan, -1.0f, 1.0f);
   c.pcm = pcm.get();
   c.frames = frames;
   c.step = (static_cast<std::uint64_t>(rate) << 32) / static_cast<std::uint64_t>(rate_);
@@ -122,6 +123,17 @@ void AudioMixer::setLoop(VoiceId voice, bool loop) {
   Command c;
   c.kind = Command::Kind::Loop;
   c.flag = loop;
+  c.slot = static_cast<std::uint32_t>(slot);
+  c.voice = voice;
+  send(c);
+}
+
+void AudioMixer::setPan(VoiceId voice, float pan) {
+  const int slot = slotOf(voice);
+  if (slot < 0) return;
+  Command c;
+  c.kind = Command::Kind::Pan;
+  c.pan = std::clamp(pan, -1.0f, 1.0f);
   c.slot = static_cast<std::uint32_t>(slot);
   c.voice = voice;
   send(c);
@@ -196,6 +208,7 @@ void AudioMixer::apply(const Command& c) {
     v.frames = c.frames;
     v.step = c.step;
     v.gain = v.target = c.volume;
+    v.pan = v.targetPan = c.pan;
     v.loop = c.flag;
     v.live = true;
     return;
@@ -206,6 +219,7 @@ void AudioMixer::apply(const Command& c) {
     case Command::Kind::Pause: v.paused = c.flag; break;
     case Command::Kind::Volume: v.target = c.volume; break;
     case Command::Kind::Loop: v.loop = c.flag; break;
+    case Command::Kind::Pan: v.targetPan = c.pan; break;
     case Command::Kind::Start: break;
   }
 }
@@ -243,6 +257,7 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
       else v.live = false;
     }
     v.gain = v.target;
+    v.pan = v.targetPan;
     return;
   }
 
@@ -251,8 +266,17 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
   const std::uint64_t last = v.frames - 1;
   const float g0 = v.gain;
   const float dg = (v.target - v.gain) / static_cast<float>(frames);
+  const float p0 = v.pan;
+  const float dp = (v.targetPan - v.pan) / static_cast<float>(frames);
+  const bool panned = p0 != 0 || dp != 0;
   for (int i = 0; i < frames; ++i) {
     const float g = g0 + dg * static_cast<float>(i + 1);
+    float gl = g, gr = g;
+    if (panned) {
+      const PanGains pg = panGains(p0 + dp * static_cast<float>(i + 1));
+      gl *= pg.left;
+      gr *= pg.right;
+    }
     const std::uint64_t idx = v.pos >> 32;
     const std::uint64_t nxt = idx < last ? idx + 1 : (v.loop ? 0 : idx);
     // Linear interpolation; exact when the clip's rate is the mixer's (frac is 0).
@@ -266,8 +290,8 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
     } else {
       l = r = data[idx] + (data[nxt] - data[idx]) * frac;
     }
-    out[2 * i] += l * g;
-    out[2 * i + 1] += r * g;
+    out[2 * i] += l * gl;
+    out[2 * i + 1] += r * gr;
     v.pos += v.step;
     if (v.pos >= end) {
       if (v.loop) {
@@ -281,6 +305,14 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
     }
   }
   v.gain = v.target;
+  v.pan = v.targetPan;
+}
+
+PanGains panGains(float pan) {
+  const float p = std::clamp(pan, -1.0f, 1.0f);
+  // The far channel: sqrt(2) cos((|p| + 1) pi / 4), 1 at the centre and 0 at the side.
+  const float far = std::max(0.0f, std::sqrt(2.0f) * std::cos((std::fabs(p) + 1.0f) * 0.78539816f));
+  return p < 0 ? PanGains{1.0f, far} : PanGains{far, 1.0f};
 }
 
 }  // namespace eng

@@ -1,6 +1,11 @@
 #include "engine/audio/AudioService.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -27,5 +32,27 @@ VoiceId AudioService::start(World& world, const AudioClip& clip, const VoiceSett
 }
 
 void AudioService::afterUpdate(World& world) { backend_->update(world.time().unscaledTime); }
+
+SpatialMix spatialMix(Vector3 listenerPosition, Vector3 listenerRight, Vector3 source, const SpatialSettings& s) {
+  const float blend = std::clamp(s.blend, 0.0f, 1.0f);
+  if (blend == 0) return {};
+  const float minD = std::max(s.minDistance, 0.01f);
+  const float maxD = std::max(s.maxDistance, minD + 0.01f);
+  const Vector3 to = source - listenerPosition;
+  const float d = to.length();
+  const float rolloff = minD / std::max(d, minD);
+  const float fade = std::clamp((maxD - d) / (maxD - minD), 0.0f, 1.0f);
+  const float pan = d > 1e-4f ? std::clamp(dot(to, listenerRight) / d, -1.0f, 1.0f) : 0.0f;
+  return {1 + (rolloff * fade - 1) * blend, pan * blend};
+}
+
+void AudioService::setListener(AudioListener* listener) { listener_ = listener; }
+
+SpatialMix AudioService::spatialMixAt(Vector3 position, const SpatialSettings& s) const {
+  AudioListener* l = listener_.get();
+  if (!l || !l->isActiveAndEnabled()) return {};
+  const Transform& t = l->transform();
+  return spatialMix(t.position(), t.right(), position, s);
+}
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,12 @@ void AudioSource::Bind(TypeBuilder<AudioSource>& t) {
       .field("volume", &AudioSource::volume_, "linear gain").range(0, 1)
       .field("mute", &AudioSource::mute_, "silences the source; voices keep their time")
       .field("playOnAwake", &AudioSource::playOnAwake_, "plays the clip whenever the source is enabled")
+      .field("spatialBlend", &AudioSource::spatialBlend_, "0 plain stereo (music, clicks) .. 1 heard from where the object stands")
+      .range(0, 1)
+      .field("minDistance", &AudioSource::minDistance_, "metres: full volume within")
+      .range(0.01, 1000)
+      .field("maxDistance", &AudioSource::maxDistance_, "metres: silent beyond")
+      .range(0.01, 1000)
       .method("Play", &AudioSource::play)
       .method("Stop", &AudioSource::stop)
       .method("Pause", &AudioSource::pause)
@@ -54,8 +61,42 @@ void AudioSource::setVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   auto* s = service();
   if (!s) return;
-  if (voice_ != kNoVoice) s->backend().setVolume(voice_, gain(1));
-  for (auto& o : oneShots_) s->backend().setVolume(o.voice, gain(o.scale));
+  if (voice_ != kNoVoice) s->backend().setVolume(voice_, settingsFor(nullptr, loop_).volume);
+  for (auto& o : oneShots_) s->backend().setVolume(o.voice, settingsFor(&o, false).volume);
+}
+
+VoiceSettings AudioSource::settingsFor(const OneShot* shot, bool loop) const {
+  const float base = gain(shot ? shot->scale : 1);
+  const bool placed = shot && shot->placed;
+  if (!placed && spatialBlend_ <= 0) return {base, loop, 0};
+  auto* s = world().service<AudioService>();
+  if (!s) return {base, loop, 0};
+  SpatialSettings spatial = this->spatial();
+  if (placed) spatial.blend = 1;
+  const SpatialMix mix = s->spatialMixAt(placed ? shot->at : transform().position(), spatial);
+  return {base * mix.gain, loop, mix.pan};
+}
+
+void AudioSource::follow(VoiceId voice, const VoiceSettings& now, float& sentGain, float& sentPan) {
+  // A hundredth of gain or pan is below what a listener hears; skipping smaller changes keeps
+  // a still scene from sending the mixer a command per voice every frame.
+  constexpr float kStep = 0.01f;
+  auto* s = service();
+  if (!s || voice == kNoVoice) return;
+  if (std::fabs(now.volume - sentGain) >= kStep || (now.volume == 0) != (sentGain == 0)) {
+    s->backend().setVolume(voice, now.volume);
+    sentGain = now.volume;
+  }
+  if (std::fabs(now.pan - sentPan) >= kStep) {
+    s->backend().setPan(voice, now.pan);
+    sentPan = now.pan;
+  }
+}
+
+void AudioSource::LateUpdate() {
+  if (spatialBlend_ > 0 && voice_ != kNoVoice) follow(voice_, settingsFor(nullptr, loop_), sentGain_, sentPan_);
+  for (auto& o : oneShots_)
+    if (o.placed || spatialBlend_ > 0) follow(o.voice, settingsFor(&o, false), o.sentGain, o.sentPan);
 }
 
 void AudioSource::setMute(bool mute) {
@@ -73,7 +114,10 @@ void AudioSource::play() {
   auto* s = service();
   if (!s) return;
   if (voice_ != kNoVoice) s->backend().stop(voice_);
-  voice_ = s->start(world(), *clip_.get(), {gain(1), loop_});
+  const VoiceSettings vs = settingsFor(nullptr, loop_);
+  voice_ = s->start(world(), *clip_.get(), vs);
+  sentGain_ = vs.volume;
+  sentPan_ = vs.pan;
 }
 
 void AudioSource::stop() {
@@ -104,7 +148,13 @@ void AudioSource::unPause() {
   for (auto& o : oneShots_) s->backend().setPaused(o.voice, false);
 }
 
-void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) {
+void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) { startOneShot(clip, volumeScale, nullptr); }
+
+void AudioSource::playOneShotAt(AudioClipRef clip, Vector3 at, float volumeScale) {
+  startOneShot(clip, volumeScale, &at);
+}
+
+void AudioSource::startOneShot(AudioClipRef clip, float volumeScale, const Vector3* at) {
   if (!clip) {
     Log::warning("PlayOneShot was called with a null AudioClip.");
     return;
@@ -116,10 +166,20 @@ void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) {
   auto* s = service();
   if (!s) return;
   pruneOneShots();
-  volumeScale = std::max(0.0f, volumeScale);
-  VoiceId v = s->start(world(), *clip.get(), {gain(volumeScale), false});
-  if (v == kNoVoice) return;
-  oneShots_.push_back({v, volumeScale});
+  OneShot shot;
+  shot.voice = kNoVoice;
+  shot.scale = std::max(0.0f, volumeScale);
+  if (at) {
+    shot.placed = true;
+    shot.at = *at;
+  }
+  const VoiceSettings vs = settingsFor(&shot, false);
+  shot.voice = s->start(world(), *clip.get(), vs);
+  if (shot.voice == kNoVoice) return;
+  shot.sentGain = vs.volume;
+  shot.sentPan = vs.pan;
+  VoiceId v = shot.voice;
+  oneShots_.push_back(shot);
   if (paused_) s->backend().setPaused(v, true);
 }
 

@@ -22,7 +22,7 @@ void NullAudioBackend::close() {
 VoiceId NullAudioBackend::start(const AudioClip& clip, const VoiceSettings& settings) {
   if (!open_) return kNoVoice;
   VoiceId id = next_++;
-  voices_[id] = NullVoice{clip.name, clip.length, 0, settings.volume, settings.loop, false};
+  voices_[id] = NullVoice{clip.name, clip.length, 0, settings.volume, settings.pan, settings.loop, false};
   return id;
 }
 
@@ -32,6 +32,10 @@ void NullAudioBackend::setPaused(VoiceId voice, bool paused) {
 
 void NullAudioBackend::setVolume(VoiceId voice, float volume) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+void NullAudioBackend::setPan(VoiceId voice, float pan) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.pan = pan;
 }
 
 void NullAudioBackend::setLoop(VoiceId voice, bool loop) {

@@ -87,7 +87,11 @@ void AudioManager::Play_AudioButton(ClickType _clickType) {
   if (clip) source->playOneShot(clip);
 }
 
-void AudioManager::Play_Sfx(eng::AudioClipRef _clip) {
+void AudioManager::Play_Sfx(eng::AudioClipRef _clip) { playEffect(_clip, nullptr); }
+
+void AudioManager::Play_SfxAt(eng::AudioClipRef _clip, eng::Vector3 _at) { playEffect(_clip, &_at); }
+
+void AudioManager::playEffect(eng::AudioClipRef _clip, const eng::Vector3* at) {
   eng::AudioSource* source = sfx.get();
   if (!source) {
     eng::Log::error("SFX AudioSource is missing in AudioManager!");
@@ -100,7 +104,8 @@ void AudioManager::Play_Sfx(eng::AudioClipRef _clip) {
   source->setLoop(false);
   if (source->isPlaying()) source->stop();
   if (Data::GetData_Int(Data::FileSound) != 1) return;
-  source->playOneShot(_clip);
+  if (at) source->playOneShotAt(_clip, *at);
+  else source->playOneShot(_clip);
 }
 
 }  // namespace Tamsel

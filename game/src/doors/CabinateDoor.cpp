@@ -57,7 +57,7 @@ void CabinateDoor::PerformTask() {
   }
   bool closed = doorStatus == DoorStatus::DoorClose;
   if (cabinateType == CabinateType::FridgeDoor)
-    play(closed ? &AudioManager::fridgeDoorClose : &AudioManager::fridgeDoorOpen);
+    play(closed ? &AudioManager::fridgeDoorClose : &AudioManager::fridgeDoorOpen, transform().position());
   else
-    play(closed ? &AudioManager::doorClose : &AudioManager::doorOpen);
+    play(closed ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
 }

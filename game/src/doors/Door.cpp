@@ -60,7 +60,7 @@ void Door::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isDoorLocked ? DoorStatus::DoorClose : doorStatus);
   if (!isDoorLocked) {
-    play(doorStatus == DoorStatus::DoorClose ? &AudioManager::doorClose : &AudioManager::doorOpen);
+    play(doorStatus == DoorStatus::DoorClose ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
     return;
   }
   Tamsel::TaskManager* tm = Tamsel::TaskManager::instance.get();
@@ -97,7 +97,7 @@ void Door::unlock() {
   isDoorLocked = false;
   doorStatus = DoorStatus::DoorOpen;
   HandleDoor(DoorStatus::DoorOpen);
-  play(&AudioManager::doorOpen);
+  play(&AudioManager::doorOpen, transform().position());
   Tamsel::GameManager* gm = GM.get();
   if (auto* inv = gm ? gm->inventoryManager.get() : nullptr) inv->RemoveCurrentItem(false);
 }

@@ -16,8 +16,9 @@ inline void say(const eng::Ref<Tamsel::GameManager>& gm, const std::string& mess
   if (Tamsel::UI_Manager* ui = g ? g->UI.get() : nullptr) ui->InstantDialogue_Func(message);
 }
 
-inline void play(eng::AudioClipRef Tamsel::AudioManager::*clip) {
-  if (Tamsel::AudioManager* am = Tamsel::AudioManager::instance.get()) am->Play_Sfx(am->*clip);
+// Heard from `at`, where the door or drawer is.
+inline void play(eng::AudioClipRef Tamsel::AudioManager::*clip, eng::Vector3 at) {
+  if (Tamsel::AudioManager* am = Tamsel::AudioManager::instance.get()) am->Play_SfxAt(am->*clip, at);
 }
 
 }  // namespace doorfeedback

@@ -88,5 +88,5 @@ void Drawer::PerformTask() {
     say(GM, "Drawer is Locked...");
     return;
   }
-  play(doorStatus == DoorStatus::DoorClose ? &AudioManager::drawerClose : &AudioManager::drawerOpen);
+  play(doorStatus == DoorStatus::DoorClose ? &AudioManager::drawerClose : &AudioManager::drawerOpen, transform().position());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -214,6 +215,37 @@ TEST_F(AudioMixerTest, MainThreadAndAudioThreadRunTogether) {
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
   EXPECT_EQ(out[0], 0.0f);
   EXPECT_EQ(out[1], 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioMixerTest, APanKeepsTheNearChannelAndLowersTheFarOne) {
+  struct Case {
+    float pan, left, right;
+  };
+  const float half = 0.5f * std::sqrt(2.0f) * std::cos(1.5f * 0.78539816f);  // a half pan's far side
+  const Case cases[] = {{0, 0.5f, 0.5f}, {-1, 0.5f, 0}, {1, 0, 0.5f}, {-0.5f, 0.5f, half}, {0.5f, half, 0.5f}};
+  for (const auto& c : cases) {
+    const eng::VoiceId v = mixer.start(constant(0.5f, 64), {.volume = 1, .loop = true, .pan = c.pan});
+    mixLeft(4);
+    EXPECT_NEAR(last[6], c.left, 1e-6f) << "pan " << c.pan;
+    EXPECT_NEAR(last[7], c.right, 1e-6f) << "pan " << c.pan;
+    mixer.stop(v);
+    mixer.reap();
+  }
+}
+
+TEST_F(AudioMixerTest, APanChangeGlidesOverOneMix) {
+  const eng::VoiceId v = mixer.start(constant(0.5f, 64), {.volume = 1, .loop = true});
+  mixLeft(4);
+  mixer.setPan(v, -1);
+  mixLeft(4);
+  EXPECT_GT(last[1], 0.0f) << "partway at the first frame";
+  EXPECT_LT(last[1], 0.5f);
+  EXPECT_NEAR(last[7], 0.0f, 1e-6f) << "all the way at the last";
+  EXPECT_FLOAT_EQ(last[6], 0.5f);
 }
 
 }  // namespace

@@ -237,6 +237,7 @@ class FailingBackend final : public eng::AudioBackend {
   void setPaused(eng::VoiceId, bool) override {}
   void setVolume(eng::VoiceId, float) override {}
   void setLoop(eng::VoiceId, bool) override {}
+  void setPan(eng::VoiceId, float) override {}
   bool isActive(eng::VoiceId) const override { return false; }
   double position(eng::VoiceId) const override { return 0; }
   void update(double) override {}

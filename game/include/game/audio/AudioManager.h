@@ -38,12 +38,16 @@ class AudioManager : public eng::Component {
   // Stops whatever the effects source plays, then plays the click once if sound is on.
   void Play_AudioButton(ClickType _clickType);
   void Play_Sfx(eng::AudioClipRef _clip);
+  // Play_Sfx heard from the world point `_at` (a door, a switch), with the effects source's
+  // distances; the same steps and switch otherwise.
+  void Play_SfxAt(eng::AudioClipRef _clip, eng::Vector3 _at);
 
   static void Bind(eng::TypeBuilder<AudioManager>& t);
 
  private:
   bool musicReady() const;
   void putTrack(int index);
+  void playEffect(eng::AudioClipRef clip, const eng::Vector3* at);
 };
 
 }  // namespace Tamsel

@@ -16,6 +16,7 @@ inline constexpr VoiceId kNoVoice = 0;
 struct VoiceSettings {
   float volume = 1;   // linear gain 0..1, mute and one-shot scale already applied
   bool loop = false;  // wraps to the start at the clip's end instead of finishing
+  float pan = 0;      // stereo position -1 (left) .. 1 (right); 0 leaves both channels as they are
 };
 
 class AudioBackend {
@@ -35,6 +36,7 @@ class AudioBackend {
   virtual void setPaused(VoiceId voice, bool paused) = 0;
   virtual void setVolume(VoiceId voice, float volume) = 0;
   virtual void setLoop(VoiceId voice, bool loop) = 0;
+  virtual void setPan(VoiceId voice, float pan) = 0;
   // True from start until the voice is stopped or a non-looping voice reaches its end;
   // a paused voice stays active.
   virtual bool isActive(VoiceId voice) const = 0;

@@ -14,6 +14,12 @@
 
 namespace eng {
 
+// The gains a pan (-1 left .. 1 right) puts on the two channels.
+struct PanGains {
+  float left = 1, right = 1;
+};
+PanGains panGains(float pan);
+
 struct MixerSettings {
   int sampleRate = kMixRate;  // output frames per second; samples at other rates are resampled
   int maxVoices = 32;         // voices sounding at once; start() gives kNoVoice beyond that
@@ -38,6 +44,9 @@ class AudioMixer {
   void setPaused(VoiceId voice, bool paused);
   void setVolume(VoiceId voice, float volume);  // ramps over one mix() call to avoid clicks
   void setLoop(VoiceId voice, bool loop);
+  // -1 (left) .. 1 (right); ramps like the volume. The near channel keeps its gain and the far
+  // one falls off with a constant-power curve, so a centred voice (0) sounds as it always did.
+  void setPan(VoiceId voice, float pan);
   // True from start() until stop() or the audio thread plays a non-looping voice to its end.
   bool isActive(VoiceId voice) const;
   // Seconds into the clip (within the current loop) as of the last mix(); 0 when inactive.
@@ -59,12 +68,13 @@ class AudioMixer {
 
  private:
   struct Command {
-    enum class Kind : std::uint8_t { Start, Stop, Pause, Volume, Loop };
+    enum class Kind : std::uint8_t { Start, Stop, Pause, Volume, Loop, Pan };
     Kind kind = Kind::Stop;
     bool flag = false;  // Start: loop; Pause: paused; Loop: loop
     std::uint32_t slot = 0;
     VoiceId voice = kNoVoice;
     float volume = 0;                // Start, Volume
+    float pan = 0;                   // Start, Pan
     const AudioPcm* pcm = nullptr;   // Start; null for a silent voice
     std::uint64_t frames = 0;        // Start: length in source frames
     std::uint64_t step = 0;          // Start: source frames per output frame, 32.32 fixed point
@@ -83,6 +93,7 @@ class AudioMixer {
     std::uint64_t pos = 0;  // source frames, 32.32 fixed point
     std::uint64_t step = 0;
     float gain = 0, target = 0;
+    float pan = 0, targetPan = 0;
     bool loop = false, paused = false, live = false;
   };
   struct Retired {

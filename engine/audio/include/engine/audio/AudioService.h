@@ -6,9 +6,32 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/math/Vector3.h"
 
 namespace eng {
+
+class AudioListener;
+
+// How a positional source is heard, from its settings on the AudioSource.
+struct SpatialSettings {
+  float blend = 0;          // 0 plain stereo .. 1 fully positional
+  float minDistance = 1;    // metres: full volume within
+  float maxDistance = 20;   // metres: silent beyond
+};
+
+// What the listener makes of a source: a gain factor and a pan.
+struct SpatialMix {
+  float gain = 1;  // 0..1, multiplies the voice's volume
+  float pan = 0;   // -1 left .. 1 right
+};
+
+// The listener's view of a point: the gain falls off as minDistance / distance and fades to
+// silence at maxDistance; the pan is the side the point lies on, seen from the listener's
+// right vector, so a source straight ahead, behind or above is centred. `blend` mixes that
+// with plain stereo (gain 1, pan 0).
+SpatialMix spatialMix(Vector3 listenerPosition, Vector3 listenerRight, Vector3 source, const SpatialSettings& s);
 
 class AudioService final : public WorldService {
  public:
@@ -31,9 +54,16 @@ class AudioService final : public WorldService {
 
   void afterUpdate(World& world) override;
 
+  // The listener positional sound is heard from (the player's camera); null: none.
+  AudioListener* listener() const { return listener_.get(); }
+  void setListener(AudioListener* listener);
+  // How a source at `position` sounds now; plain stereo when there is no listener.
+  SpatialMix spatialMixAt(Vector3 position, const SpatialSettings& s) const;
+
  private:
   AudioClipLibrary clips_;
   std::unique_ptr<AudioBackend> backend_;
+  Ref<AudioListener> listener_;
 };
 
 }  // namespace eng

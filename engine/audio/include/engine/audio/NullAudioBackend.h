@@ -14,6 +14,7 @@ struct NullVoice {
   double length = 0;    // seconds
   double position = 0;  // seconds into the current loop
   float volume = 1;
+  float pan = 0;
   bool loop = false;
   bool paused = false;
 };
@@ -28,6 +29,7 @@ class NullAudioBackend final : public AudioBackend {
   void setPaused(VoiceId voice, bool paused) override;
   void setVolume(VoiceId voice, float volume) override;
   void setLoop(VoiceId voice, bool loop) override;
+  void setPan(VoiceId voice, float pan) override;
   bool isActive(VoiceId voice) const override { return voices_.count(voice) != 0; }
   double position(VoiceId voice) const override;
   void update(double unscaledTime) override;

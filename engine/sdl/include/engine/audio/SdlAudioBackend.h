@@ -44,6 +44,7 @@ class SdlAudioBackend final : public AudioBackend {
   void setPaused(VoiceId voice, bool paused) override { mixer_.setPaused(voice, paused); }
   void setVolume(VoiceId voice, float volume) override { mixer_.setVolume(voice, volume); }
   void setLoop(VoiceId voice, bool loop) override { mixer_.setLoop(voice, loop); }
+  void setPan(VoiceId voice, float pan) override { mixer_.setPan(voice, pan); }
   bool isActive(VoiceId voice) const override { return mixer_.isActive(voice); }
   double position(VoiceId voice) const override { return mixer_.position(voice); }
   // Sound runs on the device's clock; this only reaps finished voices.

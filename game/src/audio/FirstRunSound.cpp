@@ -1,0 +1,25 @@
+#include "game/audio/FirstRunSound.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/core/Data.h"
+
+namespace Tamsel {
+
+bool FirstRunSound::ApplyDefaults() {
+  if (Data::GetData_Int(kOnceKey) != 0) return false;
+  Data::SetData_Int(Data::FileMusic, 1);
+  Data::SetData_Int(Data::FileSound, 1);
+  Data::SetData_Int(kOnceKey, 1);
+  return true;
+}
+
+void FirstRunSound::Start() {
+  ApplyDefaults();
+  AudioManager* audio = AudioManager::instance.get();
+  if (!audio || Data::GetData_Int(Data::FileMusic) != 1) return;
+  eng::AudioSource* music = audio->bgMusic.get();
+  if (music && music->isPlaying()) return;
+  audio->BackGrounds_Music(true);
+}
+
+}  // namespace Tamsel

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "support/CaseName.h"
 #include "support/Recorder.h"
 
 namespace {
@@ -75,6 +76,8 @@ struct BadCase {
   const char* expected;  // fragment of the one error line
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class BadScenes : public Scenes, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadScenes, FailWithOneClearLineAndLoadNothing) {
@@ -109,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "'Fly' is not a scene-callable method"},
         BadCase{"typo key", R"({"objects":[{"name":"A","positon":[0,0,0]}]})", "unknown key \"positon\""},
         BadCase{"bad vector", R"({"objects":[{"name":"A","position":[0,0]}]})", "object 'A': position: expected a list of 3"},
-        BadCase{"no name", R"({"objects":[{"components":[]}]})", "non-empty \"name\""}));
+        BadCase{"no name", R"({"objects":[{"components":[]}]})", "non-empty \"name\""}),
+    test::NameFromWhat());
 
 TEST_F(Scenes, MissingFileIsAnError) {
   auto r = world.scenes().loadNow("Nowhere");

@@ -72,6 +72,8 @@ struct Refused {
   const char* expected;
 };
 
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.what; }
+
 class RefusedFields : public Schema, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedFields, FailWithTheFileObjectAndField) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 
@@ -12,17 +15,23 @@ struct EulerCase {
   Vector3 euler;
 };
 
-class EulerRoundTrip : public ::testing::TestWithParam<Vector3> {};
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.euler.x << "," << c.euler.y << "," << c.euler.z; }
+
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 
 TEST_P(EulerRoundTrip, EulerAnglesReproduceTheRotation) {
-  Quaternion q = Quaternion::euler(GetParam());
+  Quaternion q = Quaternion::euler(GetParam().euler);
   Quaternion back = Quaternion::euler(q.eulerAngles());
   EXPECT_TRUE(eng::approxEqual(q, back, 0.05f)) << q.eulerAngles().x << "," << q.eulerAngles().y << "," << q.eulerAngles().z;
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(Vector3{0, 0, 0}, Vector3{0, -110, 0}, Vector3{30, 45, 60},
-                                           Vector3{-80, 10, 170}, Vector3{90, 30, 0}, Vector3{0, 0, -90}));
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, -110, 0}}, EulerCase{{30, 45, 60}},
+                                           EulerCase{{-80, 10, 170}}, EulerCase{{90, 30, 0}}, EulerCase{{0, 0, -90}}),
+                         [](const ::testing::TestParamInfo<EulerCase>& i) {
+                           auto n = [](float v) { return (v < 0 ? "M" : "") + std::to_string(static_cast<int>(std::abs(v))); };
+                           return "X" + n(i.param.euler.x) + "Y" + n(i.param.euler.y) + "Z" + n(i.param.euler.z);
+                         });
 
 TEST(Quaternion, YawTurnsForwardTowardsRightAndReadsBackInZeroTo360) {
   Quaternion q = Quaternion::euler(0, 90, 0);

@@ -83,6 +83,8 @@ struct DataDirCase {
   std::string expected;
 };
 
+void PrintTo(const DataDirCase& c, std::ostream* os) { *os << c.name; }
+
 class DefaultDataDir : public testing::TestWithParam<DataDirCase> {};
 
 TEST_P(DefaultDataDir, FollowsTheEnvironment) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 #include <optional>
 
 #include "game/inventory/PropsFixture.h"
@@ -95,6 +97,8 @@ struct KeyCase {
   std::optional<bool> lockedAtAdvance;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
 class KeyRules : public Doors, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyRules, AKeyOpensOnlyTheDoorOfTheCurrentTask) {
@@ -145,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"storage door at 14", RoomName::StorageRoom, 14, Type::StoreKey, nullptr, std::nullopt},
         KeyCase{"kitchen door at 14", RoomName::Kitchen, 14, Type::BedroomKey, nullptr, std::nullopt},
         KeyCase{"bedroom door at 12", RoomName::Bedroom, 12, Type::BedroomKey, nullptr, std::nullopt}),
-    [](const auto& param) { return "Case" + std::to_string(param.index); });
+    test::NameFromWhat());
 
 TEST_F(Doors, UnlockingTakesOverTheCloseMotionOfTheSameAction) {
   door()->roomName = RoomName::Bedroom;

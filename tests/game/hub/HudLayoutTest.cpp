@@ -103,7 +103,7 @@ class HudLayout : public test::Gameplay, public ::testing::WithParamInterface<La
   }
 };
 
-TEST_P(HudLayout, InPlayControlsNeitherOverlapNorLeaveTheSafeArea) {
+TEST_P(HudLayout, InPlayControlsApartAndSafe) {
   showEveryInPlayControl(*obj("HUD/General"));
   std::vector<Control> all = controls(*obj("HUD/General"));
   for (const auto& c : controls(*obj("Controller:Controls"))) all.push_back(c);
@@ -115,7 +115,7 @@ TEST_P(HudLayout, InPlayControlsNeitherOverlapNorLeaveTheSafeArea) {
   }
 }
 
-TEST_P(HudLayout, EveryPanelsButtonsLieInsideTheSafeArea) {
+TEST_P(HudLayout, PanelButtonsSafe) {
   GameObject& hud = *obj("HUD");
   for (int i = 0; i < hud.transform().childCount(); ++i) {
     GameObject& panel = hud.transform().child(i)->gameObject();

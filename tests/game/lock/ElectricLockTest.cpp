@@ -97,6 +97,8 @@ struct CodeCase {
   bool right;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
 class KeypadCodes : public Keypad, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(KeypadCodes, TheTypedTextMustEqualTheCodesDecimalText) {

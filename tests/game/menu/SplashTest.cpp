@@ -22,6 +22,8 @@ struct PercentCase {
   const char* label;
 };
 
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.name; }
+
 class SplashPercent : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(SplashPercent, Truncates) { EXPECT_EQ(Splash::percentLabel(GetParam().progress), GetParam().label); }
@@ -60,6 +62,8 @@ struct RoundCase {
   double value;
   long rounded;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
 
 class HalfToEven : public ::testing::TestWithParam<RoundCase> {};
 

@@ -23,6 +23,8 @@ struct NameCase {
   bool valid, empty, tooLong;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class NameLength : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameLength, CountsUtf16Units) {

@@ -36,6 +36,8 @@ struct Backend {
   std::function<std::unique_ptr<EventQueue>(const std::string& dir)> open;
 };
 
+void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+
 const Backend kBackends[] = {
     {"Memory", [](const std::string&) { return makeMemoryEventQueue(); }},
     {"Sqlite",

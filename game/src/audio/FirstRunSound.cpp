@@ -19,7 +19,9 @@ void FirstRunSound::Start() {
   if (!audio || Data::GetData_Int(Data::FileMusic) != 1) return;
   eng::AudioSource* music = audio->bgMusic.get();
   if (music && music->isPlaying()) return;
-  audio->BackGrounds_Music(true);
+  // The first track, not a random one: drawing from the game's random source here would
+  // change every seeded value after it (the keypad code of a seeded run).
+  audio->BackGrounds_Music(true, 0);
 }
 
 }  // namespace Tamsel

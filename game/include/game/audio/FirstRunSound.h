@@ -2,7 +2,7 @@
 // with no menu before it). The settings screen's first start stores music and sound on; when
 // that step has never run ("Once_InitSettings" reads 0), this component runs it in its place,
 // with the same keys and values, so a new installation sounds the same whichever scene comes
-// first. Then, with music on and nothing playing, it starts a track. Put on the level's audio
+// first. Then, with music on and nothing playing, it starts the first track. Put on the level's audio
 // object; after the menu has run it changes nothing, and music already playing plays on.
 #pragma once
 #include "engine/core/Component.h"

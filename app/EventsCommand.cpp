@@ -20,8 +20,9 @@ namespace analytics = sdk::analytics;
 const char* kEventsUsage =
     "usage: tiptoe events [--data-dir DIR] [--json]\n"
     "\n"
-    "  Lists the analytics events queued on this device, oldest first: id, time (UTC),\n"
-    "  channel, name and parameters.\n"
+    "  Lists the analytics events on this device, oldest first: id (the sequence number sent\n"
+    "  to the collector), time (UTC), state (queued, or sent: the newest sent ones are kept),\n"
+    "  channel, name and parameters; then the counts queued, sent and dropped.\n"
     "\n"
     "  --data-dir DIR   the data folder the game ran with (default: the user's data folder)\n"
     "  --json           one JSON object per event instead of text\n";
@@ -48,7 +49,9 @@ nlohmann::ordered_json toJson(const analytics::QueuedEvent& q) {
           {"time_ms", q.event.timeMs},
           {"channel", q.event.channel},
           {"name", q.event.name},
-          {"parameters", params}};
+          {"parameters", params},
+          {"session", q.session},
+          {"state", q.sent ? "sent" : "queued"}};
 }
 
 }  // namespace
@@ -110,10 +113,14 @@ int runEventsCommand(int argc, char** argv) {
     if (json) {
       std::printf("%s\n", toJson(q).dump().c_str());
     } else {
-      std::printf("%lld  %s  %-9s  %s  %s\n", static_cast<long long>(q.id), utcTime(q.event.timeMs).c_str(),
-                  q.event.channel.c_str(), q.event.name.c_str(), analytics::formatParameters(q.event.parameters).c_str());
+      std::printf("%lld  %s  %-6s  %-9s  %s  %s\n", static_cast<long long>(q.id), utcTime(q.event.timeMs).c_str(),
+                  q.sent ? "sent" : "queued", q.event.channel.c_str(), q.event.name.c_str(),
+                  analytics::formatParameters(q.event.parameters).c_str());
     }
   }
+  const auto stats = (*queue)->stats();
+  std::fprintf(json ? stderr : stdout, "queued %lld, sent %lld, dropped %lld\n", static_cast<long long>(stats.queued),
+               static_cast<long long>(stats.sent), static_cast<long long>(stats.dropped));
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/constants/AdConstants.h"
+#include "ads/core/DeviceIdentifier.h"
 #include "ads/core/EndpointSettings.h"
 #include "ads/core/Guarded.h"
 #include "ads/device/DeviceSettingsManager.h"
@@ -20,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "sdk/analytics/EngineAnalytics.h"
+#include "sdk/analytics/EventUploader.h"
 
 
 namespace analytics = sdk::analytics;
@@ -56,6 +58,23 @@ void QuarnAnalysisManager::Awake() {
   }
   Instance = eng::Ref<QuarnAnalysisManager>(this);
   AdLinks::analytics = eng::refTo<IAdAnalytics>(this);
+  // The queued events leave the device through the collector of the endpoint settings.
+  if (!analytics::EventUploader::find(world())) {
+    const auto& e = ads::EndpointSettings::current();
+    analytics::EventQueue::process().setCapacity(e.queueCapacity);
+    analytics::UploadSettings upload;
+    upload.collectorUrl = e.collectorUrl;
+    upload.timeoutMs = e.uploadTimeoutMs;
+    upload.connectTimeoutMs = e.connectTimeoutMs;
+    upload.caFile = e.caFile;
+    upload.batchSize = e.uploadBatchSize;
+    upload.intervalSeconds = e.uploadIntervalSeconds;
+    upload.retryMinSeconds = e.retryMinSeconds;
+    upload.retryMaxSeconds = e.retryMaxSeconds;
+    upload.deviceId = ads::deviceUniqueIdentifier();
+    upload.serviceVersion = applicationVersion();
+    analytics::EventUploader::install(world(), std::move(upload));
+  }
 }
 
 void QuarnAnalysisManager::Start() {

@@ -9,6 +9,7 @@
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/World.h"
 #include "engine/driver/ScriptDriver.h"
+#include "sdk/analytics/EventUploader.h"
 #include "sdk/analytics/RemoteConfig.h"
 
 namespace ads {
@@ -73,9 +74,28 @@ eng::Result<Json> deviceQuery(const Json&) {
   return out;
 }
 
+eng::Result<Json> uploadQuery(const Json&) {
+  eng::World* world = eng::World::current();
+  const auto stats = analytics::EventQueue::process().stats();
+  Json out{{"queued", stats.queued}, {"sent", stats.sent}, {"dropped", stats.dropped}};
+  if (auto* up = world ? analytics::EventUploader::find(*world) : nullptr) {
+    const auto& s = up->state();
+    out["collector"] = !up->settings().collectorUrl.empty();
+    out["batches"] = s.batches;
+    out["sentThisRun"] = s.sentThisRun;
+    out["retries"] = s.retries;
+    out["failures"] = s.failures;
+    out["inFlight"] = s.inFlight;
+    out["lastStatus"] = s.lastStatus;
+    out["lastError"] = s.lastError;
+  }
+  return out;
+}
+
 }  // namespace
 
 void registerRemoteQueries() {
+  eng::ScriptDriver::addQuery("upload", uploadQuery);
   eng::ScriptDriver::addQuery("device", deviceQuery);
   eng::ScriptDriver::addQuery("remote", remoteQuery);
   eng::ScriptDriver::addQuery("country", countryQuery);

@@ -1,7 +1,11 @@
 // The memory backend of EventQueue, the process-wide slot, and the parameters' text form.
 #include "sdk/analytics/EventQueue.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <random>
+#include <unordered_set>
 #include <mutex>
 #include <system_error>
 
@@ -12,7 +16,21 @@ class MemoryEventQueue final : public EventQueue {
  public:
   eng::Status append(const Event& event) override {
     std::lock_guard lock(mutex_);
-    events_.push_back({++lastId_, event});
+    events_.push_back({++lastId_, event, session_, false});
+    ++stats_.queued;
+    if (capacity_ > 0 && stats_.queued > capacity_) {
+      std::int64_t excess = stats_.queued - capacity_;
+      for (auto it = events_.begin(); it != events_.end() && excess > 0;) {
+        if (it->sent) {
+          ++it;
+          continue;
+        }
+        it = events_.erase(it);
+        --excess;
+        --stats_.queued;
+        ++stats_.dropped;
+      }
+    }
     return {};
   }
   eng::Result<std::vector<QueuedEvent>> readAll() const override {
@@ -23,11 +41,49 @@ class MemoryEventQueue final : public EventQueue {
     std::lock_guard lock(mutex_);
     return static_cast<std::int64_t>(events_.size());
   }
+  eng::Result<std::vector<QueuedEvent>> readUnsent(std::int64_t limit) const override {
+    std::lock_guard lock(mutex_);
+    std::vector<QueuedEvent> out;
+    for (const auto& e : events_) {
+      if (static_cast<std::int64_t>(out.size()) >= limit) break;
+      if (!e.sent) out.push_back(e);
+    }
+    return out;
+  }
+  eng::Status markSent(const std::vector<std::int64_t>& ids) override {
+    std::lock_guard lock(mutex_);
+    const std::unordered_set<std::int64_t> marked(ids.begin(), ids.end());
+    for (auto& e : events_)
+      if (!e.sent && marked.count(e.id) != 0) {
+        e.sent = true;
+        --stats_.queued;
+        ++stats_.sent;
+      }
+    std::int64_t sentKept = 0;
+    for (const auto& e : events_) sentKept += e.sent;
+    if (sentKept > kKeptSent) {
+      std::int64_t excess = sentKept - kKeptSent;
+      std::erase_if(events_, [&](const QueuedEvent& e) { return e.sent && excess-- > 0; });
+    }
+    return {};
+  }
+  QueueStats stats() const override {
+    std::lock_guard lock(mutex_);
+    return stats_;
+  }
+  void setCapacity(std::int64_t maxUnsent) override {
+    std::lock_guard lock(mutex_);
+    capacity_ = maxUnsent;
+  }
+  const std::string& session() const override { return session_; }
 
  private:
   mutable std::mutex mutex_;
   std::vector<QueuedEvent> events_;
   std::int64_t lastId_ = 0;
+  QueueStats stats_;
+  std::int64_t capacity_ = 0;
+  std::string session_ = newSessionId();
 };
 
 std::unique_ptr<EventQueue>& slot() {
@@ -45,6 +101,14 @@ void appendQuoted(std::string& out, const std::string& s) {
 }
 
 }  // namespace
+
+std::string newSessionId() {
+  std::random_device device;
+  std::uint64_t v = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
 
 std::unique_ptr<EventQueue> makeMemoryEventQueue() { return std::make_unique<MemoryEventQueue>(); }
 

@@ -1,7 +1,10 @@
-// The SQLite backend of EventQueue. Two tables: events(id, channel, name, time_ms) and
-// event_params(event_id, position, name, value), where a parameter's SQLite storage class is
-// its type (TEXT string, REAL double). One append is one transaction; in WAL mode with
-// synchronous=FULL its commit is on disk before append() returns.
+// The SQLite backend of EventQueue. Three tables: events(id, channel, name, time_ms, session,
+// sent), event_params(event_id, position, name, value), where a parameter's SQLite storage
+// class is its type (TEXT string, REAL double), and queue_meta(key, value) with the counts of
+// events ever sent and ever dropped. One append, and one batch marked sent, is one
+// transaction; in WAL mode with synchronous=FULL its commit is on disk before the call
+// returns. A queue written before events had a session and a sent mark gains both columns
+// when it is opened.
 #include <sqlite3.h>
 
 #include <cassert>
@@ -25,19 +28,39 @@ constexpr const char* kSchema =
     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
     "  channel TEXT NOT NULL,"
     "  name TEXT NOT NULL,"
-    "  time_ms INTEGER NOT NULL);"
+    "  time_ms INTEGER NOT NULL,"
+    "  session TEXT NOT NULL DEFAULT '',"
+    "  sent INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS event_params("
     "  event_id INTEGER NOT NULL REFERENCES events(id) ON DELETE CASCADE,"
     "  position INTEGER NOT NULL,"
     "  name TEXT NOT NULL,"
     "  value NOT NULL,"
-    "  PRIMARY KEY(event_id, position)) WITHOUT ROWID;";
-constexpr const char* kInsertEvent = "INSERT INTO events(channel, name, time_ms) VALUES(?1, ?2, ?3)";
+    "  PRIMARY KEY(event_id, position)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS queue_meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;";
+constexpr const char* kIndex = "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id)";
+constexpr const char* kAddSession = "ALTER TABLE events ADD COLUMN session TEXT NOT NULL DEFAULT ''";
+constexpr const char* kAddSent = "ALTER TABLE events ADD COLUMN sent INTEGER NOT NULL DEFAULT 0";
+constexpr const char* kInsertEvent = "INSERT INTO events(channel, name, time_ms, session) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kInsertParam = "INSERT INTO event_params(event_id, position, name, value) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kSelectAll =
-    "SELECT e.id, e.channel, e.name, e.time_ms, p.name, p.value FROM events e"
+    "SELECT e.id, e.channel, e.name, e.time_ms, e.session, e.sent, p.name, p.value FROM events e"
+    " LEFT JOIN event_params p ON p.event_id = e.id ORDER BY e.id, p.position";
+constexpr const char* kSelectUnsent =
+    "SELECT e.id, e.channel, e.name, e.time_ms, e.session, e.sent, p.name, p.value"
+    " FROM (SELECT * FROM events WHERE sent = 0 ORDER BY id LIMIT ?1) e"
     " LEFT JOIN event_params p ON p.event_id = e.id ORDER BY e.id, p.position";
 constexpr const char* kCount = "SELECT count(*) FROM events";
+constexpr const char* kCountUnsent = "SELECT count(*) FROM events WHERE sent = 0";
+constexpr const char* kMarkSent = "UPDATE events SET sent = 1 WHERE id = ?1 AND sent = 0";
+constexpr const char* kPruneSent =
+    "DELETE FROM events WHERE sent = 1 AND id <= (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC"
+    " LIMIT 1 OFFSET ?1)";
+constexpr const char* kDropOldest =
+    "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE sent = 0 ORDER BY id LIMIT ?1)";
+constexpr const char* kAddMeta =
+    "INSERT INTO queue_meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = value + excluded.value";
+constexpr const char* kReadMeta = "SELECT value FROM queue_meta WHERE key = ?1";
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
@@ -75,11 +98,19 @@ class SqliteEventQueue final : public EventQueue {
                                                    .lockWaitMs = options.lockWaitMs,
                                                    .logName = "EventQueue"});
     if (!opened.status) return {nullptr, std::move(opened.status)};
+<<<<<<< HEAD
     if (!readOnly) {
       // An append that returned survives a kill of the process and a loss of power.
       if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
       if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
     }
+=======
+    // An append that returned survives a kill of the process and a loss of power.
+    if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
+    if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
+    if (auto status = addMissingColumns(opened.db); !status) return {nullptr, std::move(status)};
+    if (auto status = opened.db.run(kIndex, "index"); !status) return {nullptr, std::move(status)};
+>>>>>>> 41e96fb (Analytics upload: the durable queue sent in batches as OpenTelemetry logs to the collector, marked sent only after a 2xx, with backoff, Retry-After and a capped queue; tiptoe events shows queued and sent; a kill mid-upload loses nothing)
 
     auto queue = std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(opened.db)));
     // A failure here means the file is a database whose tables are not ours.
@@ -88,32 +119,114 @@ class SqliteEventQueue final : public EventQueue {
             {&queue->insertParam_, kInsertParam},
             {&queue->selectAll_, kSelectAll},
             {&queue->count_, kCount},
+            {&queue->selectUnsent_, kSelectUnsent},
+            {&queue->countUnsent_, kCountUnsent},
+            {&queue->markSent_, kMarkSent},
+            {&queue->pruneSent_, kPruneSent},
+            {&queue->dropOldest_, kDropOldest},
+            {&queue->addMeta_, kAddMeta},
+            {&queue->readMeta_, kReadMeta},
             {&queue->begin_, kBegin},
             {&queue->commit_, kCommit},
             {&queue->rollback_, kRollback},
         });
         !status)
       return {nullptr, std::move(status)};
+    queue->unsent_ = queue->countUnsent();
     return {std::move(queue), {}};
+  }
+
+  // Columns that queues written by earlier versions lack.
+  static eng::SqliteStatus addMissingColumns(eng::SqliteDatabase& db) {
+    bool hasSession = false, hasSent = false;
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "PRAGMA table_info(events)", -1, &info, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string column = columnText(info, 1);
+        hasSession = hasSession || column == "session";
+        hasSent = hasSent || column == "sent";
+      }
+    }
+    sqlite3_finalize(info);
+    if (!hasSession)
+      if (auto st = db.run(kAddSession, "add session"); !st) return st;
+    if (!hasSent)
+      if (auto st = db.run(kAddSent, "add sent"); !st) return st;
+    return {};
   }
 
   eng::Status append(const Event& event) override {
     std::lock_guard lock(mutex_);
     if (int rc = step(begin_.get()); rc != SQLITE_DONE) return failure("begin", rc);
     int rc = insert(event);
+    std::int64_t dropped = 0;
+    if (rc == SQLITE_DONE && capacity_ > 0 && unsent_ + 1 > capacity_) {
+      // Full: the oldest unsent events make room, and the drop is counted.
+      dropped = unsent_ + 1 - capacity_;
+      rc = bindStep(dropOldest_.get(), dropped);
+      if (rc == SQLITE_DONE) dropped = sqlite3_changes(db_.handle());
+      if (rc == SQLITE_DONE) rc = addMeta("dropped", dropped);
+    }
     if (rc == SQLITE_DONE) rc = step(commit_.get());
     if (rc != SQLITE_DONE) {
       // Nothing of the event stays: a half-written one would read as a different event.
       step(rollback_.get());
       return failure("append " + event.name, rc);
     }
+    unsent_ += 1 - dropped;
     return {};
   }
+
+  eng::Result<std::vector<QueuedEvent>> readUnsent(std::int64_t limit) const override {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = selectUnsent_.get();
+    eng::SqliteResetOnExit reset(stmt);
+    sqlite3_bind_int64(stmt, 1, limit);
+    return readRows(stmt);
+  }
+
+  eng::Status markSent(const std::vector<std::int64_t>& ids) override {
+    std::lock_guard lock(mutex_);
+    if (int rc = step(begin_.get()); rc != SQLITE_DONE) return failure("begin", rc);
+    int rc = SQLITE_DONE;
+    std::int64_t marked = 0;
+    for (std::int64_t id : ids) {
+      rc = bindStep(markSent_.get(), id);
+      if (rc != SQLITE_DONE) break;
+      marked += sqlite3_changes(db_.handle());
+    }
+    if (rc == SQLITE_DONE) rc = addMeta("sent", marked);
+    if (rc == SQLITE_DONE) rc = bindStep(pruneSent_.get(), kKeptSent);
+    if (rc == SQLITE_DONE) rc = step(commit_.get());
+    if (rc != SQLITE_DONE) {
+      step(rollback_.get());
+      return failure("mark sent", rc);
+    }
+    unsent_ -= marked;
+    return {};
+  }
+
+  QueueStats stats() const override {
+    std::lock_guard lock(mutex_);
+    return {countUnsent(), readMeta("sent"), readMeta("dropped")};
+  }
+
+  void setCapacity(std::int64_t maxUnsent) override {
+    std::lock_guard lock(mutex_);
+    capacity_ = maxUnsent;
+  }
+
+  const std::string& session() const override { return session_; }
 
   eng::Result<std::vector<QueuedEvent>> readAll() const override {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = selectAll_.get();
     eng::SqliteResetOnExit reset(stmt);
+    return readRows(stmt);
+  }
+
+  // Rows of kSelectAll's shape, one event per id with its parameters in order.
+  eng::Result<std::vector<QueuedEvent>> readRows(sqlite3_stmt* stmt) const {
     std::vector<QueuedEvent> out;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -124,15 +237,17 @@ class SqliteEventQueue final : public EventQueue {
         q.event.channel = columnText(stmt, 1);
         q.event.name = columnText(stmt, 2);
         q.event.timeMs = sqlite3_column_int64(stmt, 3);
+        q.session = columnText(stmt, 4);
+        q.sent = sqlite3_column_int(stmt, 5) != 0;
         out.push_back(std::move(q));
       }
-      if (sqlite3_column_type(stmt, 4) == SQLITE_NULL) continue;  // an event without parameters
+      if (sqlite3_column_type(stmt, 6) == SQLITE_NULL) continue;  // an event without parameters
       Parameter p;
-      p.name = columnText(stmt, 4);
-      if (sqlite3_column_type(stmt, 5) == SQLITE_FLOAT || sqlite3_column_type(stmt, 5) == SQLITE_INTEGER)
-        p.value = sqlite3_column_double(stmt, 5);
+      p.name = columnText(stmt, 6);
+      if (sqlite3_column_type(stmt, 7) == SQLITE_FLOAT || sqlite3_column_type(stmt, 7) == SQLITE_INTEGER)
+        p.value = sqlite3_column_double(stmt, 7);
       else
-        p.value = columnText(stmt, 5);
+        p.value = columnText(stmt, 7);
       out.back().event.parameters.push_back(std::move(p));
     }
     if (rc != SQLITE_DONE) return failure("read", rc);
@@ -153,6 +268,30 @@ class SqliteEventQueue final : public EventQueue {
     eng::SqliteResetOnExit reset(stmt);
     return sqlite3_step(stmt);
   }
+  static int bindStep(sqlite3_stmt* stmt, std::int64_t value) {
+    eng::SqliteResetOnExit reset(stmt);
+    sqlite3_bind_int64(stmt, 1, value);
+    return sqlite3_step(stmt);
+  }
+  int addMeta(const char* key, std::int64_t amount) {
+    if (amount == 0) return SQLITE_DONE;
+    sqlite3_stmt* stmt = addMeta_.get();
+    eng::SqliteResetOnExit reset(stmt);
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 2, amount);
+    return sqlite3_step(stmt);
+  }
+  std::int64_t readMeta(const char* key) const {
+    sqlite3_stmt* stmt = readMeta_.get();
+    eng::SqliteResetOnExit reset(stmt);
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  }
+  std::int64_t countUnsent() const {
+    sqlite3_stmt* stmt = countUnsent_.get();
+    eng::SqliteResetOnExit reset(stmt);
+    return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  }
 
   // Inside the append's transaction: the event row, then its parameters by position.
   int insert(const Event& event) {
@@ -163,6 +302,7 @@ class SqliteEventQueue final : public EventQueue {
       sqlite3_bind_text(stmt, 1, event.channel.c_str(), textSize(event.channel), SQLITE_STATIC);
       sqlite3_bind_text(stmt, 2, event.name.c_str(), textSize(event.name), SQLITE_STATIC);
       sqlite3_bind_int64(stmt, 3, event.timeMs);
+      sqlite3_bind_text(stmt, 4, session_.c_str(), textSize(session_), SQLITE_STATIC);
       if (int rc = sqlite3_step(stmt); rc != SQLITE_DONE) return rc;
     }
     const sqlite3_int64 id = sqlite3_last_insert_rowid(db_.handle());
@@ -191,6 +331,10 @@ class SqliteEventQueue final : public EventQueue {
   mutable std::mutex mutex_;
   eng::SqliteDatabase db_;  // declared before the statements, so they are finalised first
   eng::SqliteStatement insertEvent_, insertParam_, selectAll_, count_, begin_, commit_, rollback_;
+  eng::SqliteStatement selectUnsent_, countUnsent_, markSent_, pruneSent_, dropOldest_, addMeta_, readMeta_;
+  std::int64_t unsent_ = 0;    // this process's count; the cap is enforced against it
+  std::int64_t capacity_ = 0;  // 0: none
+  const std::string session_ = newSessionId();
 };
 
 }  // namespace

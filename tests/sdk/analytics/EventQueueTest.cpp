@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KillMidStream.h"
 #include "engine/storage/ScopedTempDir.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "sdk/analytics/EventQueue.h"
 
 namespace sdk::analytics {
@@ -71,6 +72,34 @@ TEST_P(EventQueueBackends, KeepsEventsWholeTypedAndInOrder) {
   EXPECT_EQ((*all)[2].event, mixed) << "parameters keep their order and type, not sorted by name";
   EXPECT_LT((*all)[0].id, (*all)[1].id);
   EXPECT_LT((*all)[1].id, (*all)[2].id);
+}
+
+TEST_P(EventQueueBackends, SentEventsLeaveTheUnsentListAndAFullQueueDropsTheOldest) {
+  auto queue = GetParam().open(dir_.path());
+  ASSERT_TRUE(queue);
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(queue->append(impression(i)));
+  auto batch = queue->readUnsent(2);
+  ASSERT_TRUE(batch) << batch.error();
+  ASSERT_EQ(batch->size(), 2u);
+  EXPECT_EQ((*batch)[0].event, impression(1)) << "oldest first, whole";
+  EXPECT_EQ((*batch)[0].session, queue->session());
+  ASSERT_TRUE(queue->markSent({(*batch)[0].id, (*batch)[1].id}));
+  ASSERT_TRUE(queue->markSent({(*batch)[0].id})) << "marking again changes nothing";
+  EXPECT_EQ(queue->stats().queued, 3);
+  EXPECT_EQ(queue->stats().sent, 2);
+  auto rest = queue->readUnsent(10).value();
+  ASSERT_EQ(rest.size(), 3u);
+  EXPECT_EQ(rest[0].event, impression(3));
+  auto all = queue->readAll().value();
+  ASSERT_EQ(all.size(), 5u) << "sent events stay listed";
+  EXPECT_TRUE(all[0].sent);
+  EXPECT_FALSE(all[2].sent);
+
+  queue->setCapacity(3);
+  ASSERT_TRUE(queue->append(impression(6)));
+  EXPECT_EQ(queue->stats().queued, 3);
+  EXPECT_EQ(queue->stats().dropped, 1);
+  EXPECT_EQ(queue->readUnsent(1).value()[0].event, impression(4)) << "the oldest unsent went";
 }
 
 INSTANTIATE_TEST_SUITE_P(, EventQueueBackends, testing::ValuesIn(kBackends),
@@ -153,6 +182,59 @@ TEST(SqliteEventQueue, EveryAppendThatReturnedSurvivesSigkill) {
   ASSERT_LE(all->size(), static_cast<std::size_t>(last + 2));
   for (std::size_t i = 0; i < all->size(); ++i)
     ASSERT_EQ((*all)[i].event, impression(static_cast<int>(i))) << "event " << i << " lost or torn";
+}
+
+}  // namespace
+}  // namespace sdk::analytics
+
+namespace sdk::analytics {
+namespace {
+
+TEST(SqliteEventQueue, CountsAndSessionsOutliveTheQueue) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  std::string firstSession;
+  {
+    auto q = std::move(openSqliteEventQueue(path).value());
+    firstSession = q->session();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(q->append(impression(i)));
+    std::vector<std::int64_t> ids;
+    const auto batch = q->readUnsent(4).value();
+    for (const auto& e : batch) ids.push_back(e.id);
+    ASSERT_TRUE(q->markSent(ids));
+    ASSERT_TRUE(q->append(impression(-1)));
+  }
+  auto q = std::move(openSqliteEventQueue(path).value());
+  EXPECT_NE(q->session(), firstSession) << "each opening is a session";
+  const auto stats = q->stats();
+  EXPECT_EQ(stats.sent, 4);
+  EXPECT_EQ(stats.queued, 2);
+  EXPECT_EQ(q->size(), 6);
+  EXPECT_EQ(q->readUnsent(5).value()[0].session, firstSession);
+}
+
+TEST(SqliteEventQueue, AQueueFromBeforeTheSentMarkIsUpgraded) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  {
+    auto db = eng::SqliteDatabase::open(path, {.create = true, .exclusiveLock = false, .logName = "old"});
+    ASSERT_TRUE(db.status) << db.status.message;
+    ASSERT_TRUE(db.db.run("CREATE TABLE events(id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,"
+                          " name TEXT NOT NULL, time_ms INTEGER NOT NULL);"
+                          "CREATE TABLE event_params(event_id INTEGER NOT NULL REFERENCES events(id) ON DELETE CASCADE,"
+                          " position INTEGER NOT NULL, name TEXT NOT NULL, value NOT NULL,"
+                          " PRIMARY KEY(event_id, position)) WITHOUT ROWID;"
+                          "INSERT INTO events(channel, name, time_ms) VALUES('engine', 'old_event', 7);",
+                          "old schema"));
+  }
+  auto q = openSqliteEventQueue(path);
+  ASSERT_TRUE(q) << q.error();
+  auto unsent = (*q)->readUnsent(10).value();
+  ASSERT_EQ(unsent.size(), 1u);
+  EXPECT_EQ(unsent[0].event.name, "old_event");
+  EXPECT_FALSE(unsent[0].sent);
+  ASSERT_TRUE((*q)->append(impression(1)));
+  EXPECT_EQ((*q)->stats().queued, 2);
 }
 
 }  // namespace

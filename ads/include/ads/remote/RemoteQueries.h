@@ -2,6 +2,8 @@
 //   "remote"   the remote settings in force, the activated values and the fetch status
 //   "device"   the device-settings decision: the flags, the switches and ad delay in force,
 //              the verdicts noted and whether the all-devices record applied
+//   "upload"   the analytics upload: events queued, sent and dropped (across runs), and this
+//              run's batches, retries, consecutive failures and last answer
 //   "country"  the country flag and what the lookup came to (none, pending, answered, failed)
 #pragma once
 

@@ -40,8 +40,17 @@ struct Event {
 };
 
 struct QueuedEvent {
-  std::int64_t id = 0;  // grows with every append; never reused
+  std::int64_t id = 0;  // grows with every append, never reused: the local sequence number
   Event event;
+  std::string session;  // the run that queued it (one id per opening of the queue)
+  bool sent = false;    // a collector took it (the most recent sent events are kept for listing)
+};
+
+// What the queue holds and has done, across runs.
+struct QueueStats {
+  std::int64_t queued = 0;   // waiting to be sent
+  std::int64_t sent = 0;     // ever taken by a collector
+  std::int64_t dropped = 0;  // ever dropped unsent because the queue was full
 };
 
 class EventQueue {
@@ -53,6 +62,18 @@ class EventQueue {
   virtual eng::Result<std::vector<QueuedEvent>> readAll() const = 0;
   virtual std::int64_t size() const = 0;
 
+  // The oldest `limit` events not sent yet, oldest first.
+  virtual eng::Result<std::vector<QueuedEvent>> readUnsent(std::int64_t limit) const = 0;
+  // Marks events sent; only the newest kKeptSent sent events stay listed.
+  virtual eng::Status markSent(const std::vector<std::int64_t>& ids) = 0;
+  virtual QueueStats stats() const = 0;
+  // At most `maxUnsent` events wait; an append past it drops the oldest unsent ones, counted
+  // in QueueStats::dropped. 0: no cap (the default).
+  virtual void setCapacity(std::int64_t maxUnsent) = 0;
+  // This queue's session id (16 hexadecimal digits, new for every opening).
+  virtual const std::string& session() const = 0;
+  static constexpr std::int64_t kKeptSent = 1000;
+
   // The process-wide queue. Until one is installed a memory queue is used. install() hands
   // back the previous one (null if none was ever used); installing null goes back to a
   // fresh memory queue. Main thread only.
@@ -61,6 +82,8 @@ class EventQueue {
 };
 
 std::unique_ptr<EventQueue> makeMemoryEventQueue();
+// A fresh session id: 16 hexadecimal digits.
+std::string newSessionId();
 
 struct SqliteEventQueueOptions {
   // How long a write or read waits for another process (the game while `tiptoe events`

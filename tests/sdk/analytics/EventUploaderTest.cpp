@@ -1,0 +1,209 @@
+// The analytics upload against loopback collectors: batches in OTLP JSON, events marked sent
+// only after a 2xx, retries with backoff that honour Retry-After, a collector that fails
+// every other batch or cuts its answer short, and the queue's cap.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/analytics/EventUploader.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+namespace analytics = sdk::analytics;
+using testnet::LoopbackServer;
+
+// Takes OTLP log batches and remembers every record's sequence number (with repeats).
+class Collector {
+ public:
+  explicit Collector(LoopbackServer& server) {
+    server.http().Post("/v1/logs", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      ++requests;
+      const int n = requests;
+      if (failEveryOther && n % 2 == 0) {
+        res.status = 503;
+        return;
+      }
+      if (throttleFirst && n == 1) {
+        res.status = 429;
+        res.set_header("Retry-After", "7");
+        return;
+      }
+      auto body = nlohmann::json::parse(req.body, nullptr, false);
+      if (body.is_discarded()) {
+        res.status = 400;
+        return;
+      }
+      lastBody = body;
+      for (const auto& rl : body["resourceLogs"])
+        for (const auto& sl : rl["scopeLogs"])
+          for (const auto& r : sl["logRecords"])
+            for (const auto& a : r["attributes"])
+              if (a["key"] == "event.sequence") seen.push_back(std::stoll(a["value"]["intValue"].get<std::string>()));
+      if (cutShort && n == 1) {
+        // 200 with a promised body that never comes: the client sees the connection drop.
+        res.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+          sink.write("{", 1);
+          return false;
+        });
+        return;
+      }
+      res.set_content("{}", "application/json");
+    });
+  }
+  std::set<std::int64_t> unique() {
+    std::lock_guard lock(mutex);
+    return {seen.begin(), seen.end()};
+  }
+  std::size_t received() {
+    std::lock_guard lock(mutex);
+    return seen.size();
+  }
+
+  std::mutex mutex;
+  int requests = 0;
+  bool failEveryOther = false;
+  bool throttleFirst = false;
+  bool cutShort = false;
+  std::vector<std::int64_t> seen;
+  nlohmann::json lastBody;
+};
+
+class Upload : public testing::Test {
+ protected:
+  Upload() : collector(server) { server.start(); }
+
+  analytics::EventUploader& uploader(int batch = 4) {
+    analytics::UploadSettings s;
+    s.collectorUrl = server.url("/");
+    s.batchSize = batch;
+    s.intervalSeconds = 30;
+    s.retryMinSeconds = 1;
+    s.retryMaxSeconds = 8;
+    s.timeoutMs = 2000;
+    s.deviceId = "device-1";
+    s.serviceVersion = "0.1.0";
+    s.queue = queue.get();
+    s.clockMs = [] { return std::int64_t{1'700'000'000'000}; };
+    return analytics::EventUploader::install(world, s);
+  }
+  void queueEvents(int n) {
+    for (int i = 0; i < n; ++i) {
+      analytics::Event e{"analytics", "level_" + std::to_string(i), {{"score", double(i)}, {"mode", std::string("a")}},
+                         1'700'000'000'000 + i};
+      ASSERT_TRUE(queue->append(e));
+    }
+  }
+  // Steps frames (each 0.1 s of the world's real time) until `done`, within a bound.
+  bool until(const std::function<bool()>& done) { return testnet::pump(world, done, std::chrono::seconds(10), 0.1); }
+
+  LoopbackServer server;
+  Collector collector;
+  std::unique_ptr<analytics::EventQueue> queue = analytics::makeMemoryEventQueue();
+  eng::World world;
+};
+
+TEST_F(Upload, BatchesGoOutAsOtlpLogsAndLeaveTheQueueOnlyWhenTaken) {
+  queueEvents(10);
+  auto& up = uploader(4);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(collector.requests, 3) << "4 + 4 + 2";
+  EXPECT_EQ(collector.unique().size(), 10u);
+  EXPECT_EQ(queue->stats().sent, 10);
+  EXPECT_EQ(up.state().batches, 3);
+
+  const auto& resource = collector.lastBody["resourceLogs"][0]["resource"]["attributes"];
+  EXPECT_EQ(resource[2]["key"], "device.id");
+  EXPECT_EQ(resource[2]["value"]["stringValue"], "device-1");
+  const auto& record = collector.lastBody["resourceLogs"][0]["scopeLogs"][0]["logRecords"][0];
+  EXPECT_EQ(record["body"]["stringValue"], "level_8");
+  EXPECT_EQ(record["timeUnixNano"], "1700000000008000000");
+  std::map<std::string, nlohmann::json> attributes;
+  for (const auto& a : record["attributes"]) attributes[a["key"]] = a["value"];
+  EXPECT_EQ(attributes["event.name"]["stringValue"], "level_8");
+  EXPECT_EQ(attributes["event.sequence"]["intValue"], "9");
+  EXPECT_EQ(attributes["session.id"]["stringValue"], queue->session());
+  EXPECT_EQ(attributes["score"]["doubleValue"], 8.0);
+  EXPECT_EQ(attributes["mode"]["stringValue"], "a");
+
+  // New events wait for the interval, then go.
+  queueEvents(1);
+  world.runFrames(10, 0.1);
+  EXPECT_EQ(collector.requests, 3);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(collector.requests, 4);
+}
+
+TEST_F(Upload, FailedBatchesComeAgainAfterABackoffAndAreCountedAsRetries) {
+  collector.failEveryOther = true;
+  queueEvents(8);
+  auto& up = uploader(2);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(collector.unique().size(), 8u);
+  EXPECT_EQ(up.state().retries, 3) << "requests 2, 4 and 6 failed";
+  EXPECT_EQ(up.state().failures, 0);
+  EXPECT_EQ(up.state().batches, 4);
+}
+
+TEST_F(Upload, ARetryAfterIsHonoured) {
+  collector.throttleFirst = true;
+  queueEvents(1);
+  auto& up = uploader();
+  ASSERT_TRUE(until([&] { return up.state().retries == 1; }));
+  const double throttledAt = world.time().realtimeSinceStartup;
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_GE(world.time().realtimeSinceStartup - throttledAt, 7.0) << "came back before the Retry-After";
+  EXPECT_EQ(collector.requests, 2);
+}
+
+TEST_F(Upload, AnAnswerCutShortKeepsTheEventsSoTheyComeAgain) {
+  collector.cutShort = true;
+  queueEvents(3);
+  auto& up = uploader(10);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(up.state().retries, 1);
+  EXPECT_EQ(collector.received(), 6u) << "every event twice";
+  EXPECT_EQ(collector.unique().size(), 3u) << "the sequence numbers tell the copies apart";
+}
+
+TEST(UploadBackoff, DoublesUpToTheCap) {
+  using U = analytics::EventUploader;
+  EXPECT_EQ(U::backoff(0, 2, 600), 0);
+  EXPECT_EQ(U::backoff(1, 2, 600), 2);
+  EXPECT_EQ(U::backoff(2, 2, 600), 4);
+  EXPECT_EQ(U::backoff(9, 2, 600), 512);
+  EXPECT_EQ(U::backoff(10, 2, 600), 600);
+  EXPECT_EQ(U::backoff(1000, 2, 600), 600);
+}
+
+TEST(UploadOffline, WithoutACollectorNothingIsSentAndNothingIsLost) {
+  auto queue = analytics::makeMemoryEventQueue();
+  eng::World world;
+  auto* http = &static_cast<eng::FakeHttpClient&>(eng::HttpClient::install(world, std::make_unique<eng::FakeHttpClient>()));
+  analytics::UploadSettings s;
+  s.queue = queue.get();
+  analytics::EventUploader::install(world, s);
+  ASSERT_TRUE(queue->append({"analytics", "a", {}, 0}));
+  world.runFrames(100, 0.1);
+  EXPECT_TRUE(http->history().empty());
+  EXPECT_EQ(queue->stats().queued, 1);
+}
+
+TEST(QueueCap, TheOldestUnsentEventsAreDroppedAndCounted) {
+  auto queue = analytics::makeMemoryEventQueue();
+  queue->setCapacity(3);
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(queue->append({"analytics", "e" + std::to_string(i), {}, 0}));
+  auto unsent = queue->readUnsent(10).value();
+  ASSERT_EQ(unsent.size(), 3u);
+  EXPECT_EQ(unsent[0].event.name, "e3");
+  EXPECT_EQ(queue->stats().dropped, 2);
+  EXPECT_EQ(queue->stats().queued, 3);
+}
+
+}  // namespace

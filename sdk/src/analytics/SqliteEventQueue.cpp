@@ -98,19 +98,13 @@ class SqliteEventQueue final : public EventQueue {
                                                    .lockWaitMs = options.lockWaitMs,
                                                    .logName = "EventQueue"});
     if (!opened.status) return {nullptr, std::move(opened.status)};
-<<<<<<< HEAD
     if (!readOnly) {
       // An append that returned survives a kill of the process and a loss of power.
       if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
       if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
+      if (auto status = addMissingColumns(opened.db); !status) return {nullptr, std::move(status)};
+      if (auto status = opened.db.run(kIndex, "index"); !status) return {nullptr, std::move(status)};
     }
-=======
-    // An append that returned survives a kill of the process and a loss of power.
-    if (auto status = opened.db.makeDurable(); !status) return {nullptr, std::move(status)};
-    if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
-    if (auto status = addMissingColumns(opened.db); !status) return {nullptr, std::move(status)};
-    if (auto status = opened.db.run(kIndex, "index"); !status) return {nullptr, std::move(status)};
->>>>>>> 41e96fb (Analytics upload: the durable queue sent in batches as OpenTelemetry logs to the collector, marked sent only after a 2xx, with backoff, Retry-After and a capped queue; tiptoe events shows queued and sent; a kill mid-upload loses nothing)
 
     auto queue = std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(opened.db)));
     // A failure here means the file is a database whose tables are not ours.

@@ -84,7 +84,7 @@ pid_t startGame(const std::string& scene, const std::string& settings, const std
   if (pid == 0) {
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    execl(TIPTOE_TIPTOE_EXE, TIPTOE_TIPTOE_EXE, "--headless", "--scene", scene.c_str(), "--seconds", "100000",
+    execl(TIPTOE_TIPTOE_EXE, TIPTOE_TIPTOE_EXE, "--headless", "--scene", scene.c_str(), "--seconds", "86400",
           "--settings", settings.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -128,8 +129,18 @@ int play(const RunOptions& run, const WindowOptions& w) {
   ws.height = w.height;
   ws.fullscreen = w.fullscreen;
   ws.vsync = w.vsync;
-  auto display = openDisplay(*platform.value(), ws);
-  if (!display) return 1;
+  // The platform and the window with its GL context and renderer stay until the process ends,
+  // as the screenshot's do: unloading the GL driver at exit strands the driver's own
+  // allocations, which the leak checker then reports against us.
+  struct Kept {
+    std::unique_ptr<eng::Platform> platform;
+    std::optional<Display> display;
+  };
+  static Kept& kept = *new Kept;
+  kept.platform = std::move(platform.value());
+  kept.display = openDisplay(*kept.platform, ws);
+  if (!kept.display) return 1;
+  Display* display = &*kept.display;
 
   eng::SteadyClock clock;
   // A window gets real sound; without a device this falls back to the silent backend.
@@ -152,8 +163,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
   eng::installDefaultPlatform(world, [&] {
     if (loopRef) loopRef->requestStop();
   });
-  world.addService(std::make_unique<eng::ScreenAwake>(*platform.value()));
-  eng::GameLoop loop(*platform.value(), *display->window, world, *display->renderer, clock, ls);
+  world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
+  eng::GameLoop loop(*kept.platform, *display->window, world, *display->renderer, clock, ls);
   loopRef = &loop;
   auto loaded = world.scenes().loadNow(run.scene);
   if (!loaded) {

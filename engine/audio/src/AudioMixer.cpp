@@ -96,44 +96,36 @@ void AudioMixer::stop(VoiceId voice) {
 }
 
 void AudioMixer::setPaused(VoiceId voice, bool paused) {
-  const int slot = slotOf(voice);
-  if (slot < 0) return;
   Command c;
   c.kind = Command::Kind::Pause;
   c.flag = paused;
-  c.slot = static_cast<std::uint32_t>(slot);
-  c.voice = voice;
-  send(c);
+  sendToVoice(voice, c);
 }
 
 void AudioMixer::setVolume(VoiceId voice, float volume) {
-  const int slot = slotOf(voice);
-  if (slot < 0) return;
   Command c;
   c.kind = Command::Kind::Volume;
   c.volume = volume;
-  c.slot = static_cast<std::uint32_t>(slot);
-  c.voice = voice;
-  send(c);
+  sendToVoice(voice, c);
 }
 
 void AudioMixer::setLoop(VoiceId voice, bool loop) {
-  const int slot = slotOf(voice);
-  if (slot < 0) return;
   Command c;
   c.kind = Command::Kind::Loop;
   c.flag = loop;
-  c.slot = static_cast<std::uint32_t>(slot);
-  c.voice = voice;
-  send(c);
+  sendToVoice(voice, c);
 }
 
 void AudioMixer::setPan(VoiceId voice, float pan) {
-  const int slot = slotOf(voice);
-  if (slot < 0) return;
   Command c;
   c.kind = Command::Kind::Pan;
   c.pan = std::clamp(pan, -1.0f, 1.0f);
+  sendToVoice(voice, c);
+}
+
+void AudioMixer::sendToVoice(VoiceId voice, Command c) {
+  const int slot = slotOf(voice);
+  if (slot < 0) return;  // a voice that ended or never was: nothing to change
   c.slot = static_cast<std::uint32_t>(slot);
   c.voice = voice;
   send(c);

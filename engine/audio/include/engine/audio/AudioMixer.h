@@ -105,6 +105,8 @@ class AudioMixer {
   int slotOf(VoiceId voice) const;
   bool finished(int slot) const;
   void send(const Command& c);
+  // Addresses `c` to the live slot of `voice` and sends it; does nothing for a stale voice.
+  void sendToVoice(VoiceId voice, Command c);
   bool tryPush(const Command& c);
   void flush();
   void apply(const Command& c);

@@ -26,6 +26,7 @@ AudioPcm fridgeDoorClose(int rate, double seconds);
 AudioPcm electricitySwitch(int rate, double seconds);
 AudioPcm pressButton(int rate, double seconds);
 AudioPcm barking(int rate, double seconds);
+AudioPcm footstep(int rate, double seconds);
 AudioPcm ovenHum(int rate, double seconds);
 
 // Music loops (SynthMusic.cpp).

@@ -1,4 +1,4 @@
-// The house's sounds: doors, drawers, the fridge, switches, the dog and the oven.
+// The house's sounds: doors, drawers, the fridge, switches, the dog, the oven and a parent's step.
 #include <cmath>
 
 #include "SynthRecipes.h"
@@ -169,6 +169,17 @@ AudioPcm barking(int rate, double seconds) {
   addBark(m, 0.0, 0.22, 300, 131);
   addBark(m, 0.36, 0.24, 270, 132);
   return finishMono(m, 0.8f);
+}
+
+AudioPcm footstep(int rate, double seconds) {
+  // An adult's shoe on a wooden floor: the heel's dull thud, the boards answering low, and
+  // the sole's short scuff as the weight rolls forward.
+  Mono m(rate, seconds);
+  addTone(m, {.hz = 95, .toHz = 60, .glide = 0.05, .attack = 0.002, .tau = 0.03, .gain = 1.0f, .second = 0.25f});
+  addBurst(m, {.attack = 0.001, .tau = 0.018, .band = Band::Low, .hz = 700, .q = 0.8, .gain = 1.1f, .seed = 151});
+  addKnock(m, 0.004, 180, 0.35f, 152);
+  addBurst(m, {.start = 0.05, .attack = 0.01, .tau = 0.03, .band = Band::Band, .hz = 2200, .q = 1.2, .gain = 0.12f, .seed = 153});
+  return finishMono(m, 0.6f);
 }
 
 AudioPcm ovenHum(int rate, double seconds) {

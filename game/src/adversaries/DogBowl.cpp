@@ -40,7 +40,7 @@ void DogBowl::PerformTask() {
   }
   used = true;
   if (auto* c = getComponent<eng::Collider>()) c->setEnabled(false);
-  if (auto* am = AudioManager::instance.get()) am->Play_Sfx(am->swipe);
+  if (auto* am = AudioManager::instance.get()) am->Play_SfxAt(am->swipe, transform().position());
   inv->RemoveCurrentItem();  // the meat stays shown: it goes into the bowl
   meat->gameObject().transform().setParent(&transform());
   auto& tw = Tweens(world());

@@ -64,6 +64,11 @@ void ElectricLock::Init_ElectricLock() {
   });
 }
 
+void ElectricLock::keySound(eng::AudioClipRef AudioManager::*clip) const {
+  if (const eng::GameObject* at = keypadAt.get()) fb::playAt(clip, at->transform());
+  else fb::play(clip);
+}
+
 void ElectricLock::showTyped() {
   if (auto* t = showTypedPass.get()) t->text = typedPassword;
 }
@@ -71,7 +76,7 @@ void ElectricLock::showTyped() {
 void ElectricLock::EnterNumber(int _index) {
   typedPassword += std::to_string(_index);
   showTyped();
-  fb::play(&AudioManager::dropObj);
+  keySound(&AudioManager::dropObj);
 }
 
 void ElectricLock::RemoveLastDigit() {
@@ -84,13 +89,13 @@ void ElectricLock::CheckPassword() {
   GameManager* gm = GameManager::instacne.get();
   if (typedPassword == std::to_string(password)) {
     setActive(LockPanel, false);
-    fb::play(&AudioManager::upgrade);
+    keySound(&AudioManager::upgrade);
     if (actionComp) actionComp();
     if (gm) fb::say(gm, "Correct Password!", eng::Color{0, 1, 0, 1});
     fb::advanceIf(kLockTask);
   } else {
     if (gm) fb::say(gm, "Wrong Password", eng::Color{1, 0, 0, 1});
-    fb::play(&AudioManager::swipe);
+    keySound(&AudioManager::swipe);
   }
   typedPassword.clear();
   showTyped();

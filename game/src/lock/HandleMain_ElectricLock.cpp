@@ -28,6 +28,7 @@ void HandleMain_ElectricLock::PerformTask() {
   Tamsel::GameManager* gm = GM.get();
   Tamsel::ElectricLock* lock = gm ? gm->electricLock.get() : nullptr;
   if (!lock) return;
+  lock->keypadAt = &gameObject();
   eng::Ref<Door> doorRef = door;
   lock->AssignLock_Task(newPass, [doorRef] {
     if (Door* d = doorRef.get()) {

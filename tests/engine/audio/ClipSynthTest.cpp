@@ -35,7 +35,7 @@ TEST(ClipSynth, MakesEveryGameClipAtItsLength) {
                                "dropObj",     "upgrade",        "swipe",           "doorOpen",
                                "doorClose",   "drawerOpen",     "drawerClose",     "fridgeDoorOpen",
                                "fridgeDoorClose", "electricitySwitch", "pressButton", "barking",
-                               "ovenHum",     "music1",         "music2"};
+                               "footstep",    "ovenHum",     "music1",         "music2"};
   ASSERT_EQ(eng::synthClips().size(), std::size(names));
   for (const char* name : names) {
     SCOPED_TRACE(name);

@@ -131,6 +131,17 @@ INSTANTIATE_TEST_SUITE_P(, KeypadCodes,
                                            CodeCase{"Zero", 0, "0", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(Keypad, ItsSoundsComeFromTheHandleThatOpenedIt) {
+  obj("MainDoor")->transform().setPosition({-3, 1.45f, 0});  // on the player's left
+  atTask(16);
+  handle()->PerformTask();
+  type("4");
+  ASSERT_NE(lastVoice(), nullptr);
+  EXPECT_EQ(lastVoice()->clip, "dropObj");
+  EXPECT_NEAR(lastVoice()->pan, -1, 1e-3f);
+  EXPECT_LT(lastVoice()->volume, 0.5f) << "3 m away";
+}
+
 TEST_F(Keypad, TheRightCodeOpensTheMainDoor) {
   atTask(16);
   handle()->PerformTask();

@@ -1,5 +1,5 @@
 // A rule's test scene: a small hub (game manager, HUD with its instant dialogue, an
-// inventory of two slots, the audio manager, a player with a camera and an 18-task list of
+// inventory of two slots, the audio manager, a player with a camera (the listener) and an 18-task list of
 // blank tasks), plus the rule's own objects from a short JSON string. Steps the world at the
 // fixed step with a memory key/value store and sound switched on.
 #pragma once
@@ -100,10 +100,14 @@ class RuleScene : public ::testing::Test {
   eng::Color messageColor() { return comp<eng::ui::Text>("HUD/InstantDialogue/Text")->color; }
   bool actionShown() { return active("HUD/ActionBtn"); }
 
-  // The clip of the newest voice: Play_Sfx stops the effects source first.
-  std::string lastClip() {
+  // The newest voice (null once it has ended) and its clip: Play_Sfx stops the effects
+  // source first. Its volume and pan are as heard from the player's camera.
+  const eng::NullVoice* lastVoice() {
     auto& backend = static_cast<eng::NullAudioBackend&>(world.service<eng::AudioService>()->backend());
-    const eng::NullVoice* v = backend.voice(static_cast<eng::VoiceId>(backend.startCount()));
+    return backend.voice(static_cast<eng::VoiceId>(backend.startCount()));
+  }
+  std::string lastClip() {
+    const eng::NullVoice* v = lastVoice();
     return v ? v->clip : "";
   }
 
@@ -139,7 +143,7 @@ class RuleScene : public ::testing::Test {
       {"name": "Player", "position": [0, 0.85, 0], "layer": 9, "components": [
         {"type": "CharacterController", "fields": {"radius": 0.3, "height": 1.6, "collisionMask": -513}},
         {"type": "PlayerManager", "fields": {"playerCamera": "Player/Camera:Camera", "layerMask": -513}}],
-        "children": [{"name": "Camera", "position": [0, 0.6, 0], "components": [{"type": "Camera"}],
+        "children": [{"name": "Camera", "position": [0, 0.6, 0], "components": [{"type": "Camera"}, {"type": "AudioListener"}],
           "children": [{"name": "Hand"}]}]},
       {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "UI_Manager", "fields": {
           "crossHair": "HUD/CrossHair:Image", "actionBtn": "HUD/ActionBtn:Button", "GM": "Managers:GameManager",

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace Tamsel {
+
+class AudioManager;
 
 class ElectricLock : public eng::Component {
  public:
@@ -31,6 +34,9 @@ class ElectricLock : public eng::Component {
   eng::Ref<eng::ui::Text> showTypedPass;
   std::int32_t password = 0;  // the code expected now
   Action actionComp;          // run when the right code is confirmed
+  // Where the keypad's sounds are heard from: the handle that opened it (set by the handle;
+  // none: plain stereo).
+  eng::Ref<eng::GameObject> keypadAt;
 
   const std::string& typed() const { return typedPassword; }
 
@@ -54,6 +60,7 @@ class ElectricLock : public eng::Component {
   void RemoveLastDigit();
   void CheckPassword();
   void showTyped();
+  void keySound(eng::AudioClipRef AudioManager::*clip) const;
 
   std::string typedPassword;
 };

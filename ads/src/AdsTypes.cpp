@@ -11,6 +11,7 @@
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
+#include "ads/utils/GameplayTimerAd.h"
 #include "ads/utils/LoadSceneManager.h"
 #include "engine/boot/EngineTypes.h"
 
@@ -30,6 +31,7 @@ void registerAdsTypes(eng::TypeRegistry& r) {
                                       "sends Session_N_Minutes at the marks switched on, in real time");
   r.add<TenjinSdkInitializer>("TenjinSdkInitializer", "connects the attribution SDK at start and forwards paid impressions");
   r.add<QuarnAdmobManager>("QuarnAdmobManager", "the package's bottom banner on the direct ad SDK, hidden until shown");
+  r.add<GameplayTimerAd>("GameplayTimerAd", "the package's timed ad break: every gameplay_timer_ad + 1 s, a countdown, then the frozen ad-break panel");
   r.add<LoadSceneManager>("LoadSceneManager", "loads a scene in single mode after a delay of game time");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/AdsFunctions.h"
+#include "game/ads/InGameAd.h"
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/DogBowl.h"
 #include "game/adversaries/Parent.h"
@@ -63,6 +64,7 @@ void registerGameTypes(eng::TypeRegistry& r) {
   // The ads package's components first: the game's scenes hold the ad controller too.
   ads::registerAdsTypes(r);
   r.add<AdsFunctions>("AdsFunctions", "the game's ad facade: placements by name");
+  r.add<InGameAd>("InGameAd", "the game's timed ad break: every gameplay_timer_ad s, 3-2-1, then the frozen ad-break panel");
   r.add<AdmobManager>("AdmobManager", "the game's bottom banner and MREC on the direct ad SDK, hidden until shown");
   r.add<PoolManager>("PoolManager", "scene singleton placeholder for pooled objects");
   r.add<GameManager>("GameManager", "the gameplay hub");

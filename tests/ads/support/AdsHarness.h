@@ -20,6 +20,7 @@
 #include "ads/core/AdRecorder.h"
 #include "ads/core/WallClocks.h"
 #include "ads/remote/QuarnRemoteConfig.h"
+#include "ads/utils/AdBreakGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/AlertDialog.h"
@@ -45,6 +46,7 @@ inline void resetPackageStatics() {
   AdLinks::reset();
   AdConstants::resetToDefaults();
   QuarnRemoteConfig::resetToDefaults();
+  AdBreakGate::reset();
 }
 
 class AdsHarness {

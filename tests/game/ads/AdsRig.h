@@ -16,6 +16,7 @@
 #include "ads/controller/AdsIds.h"
 #include "ads/core/WallClocks.h"
 #include "ads/remote/QuarnRemoteConfig.h"
+#include "ads/utils/AdBreakGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsFunctions.h"
@@ -32,6 +33,7 @@ inline void resetAdStatics() {
   AdLinks::reset();
   AdConstants::resetToDefaults();
   QuarnRemoteConfig::resetToDefaults();
+  AdBreakGate::reset();
   QuarnAnalysisManager::Instance.reset();
   AdsFunctions::instance.reset();
   AdsFunctions::clearRequests();

@@ -2,7 +2,10 @@
 // built, activated and then unloaded with its world. Each figure should stay flat per object
 // from 10,000 to 100,000 (the fitted complexity reads O(N)).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/boot/EngineTypes.h"
@@ -61,6 +64,35 @@ void BM_SceneLoadComponentsOnOneObject(benchmark::State& state) {
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// n instances of one prefab (an object with a collider and a child), each placed by its own
+// position: the file is read once per load, so the time per object stays that of plain data.
+void BM_SceneLoadPrefabInstances(benchmark::State& state) {
+  eng::registerEngineTypes(eng::TypeRegistry::instance());
+  const int n = static_cast<int>(state.range(0));
+  const auto dir = std::filesystem::temp_directory_path() / ("tiptoe-bench-prefabs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "prefabs");
+  std::ofstream(dir / "prefabs" / "Crate.json")
+      << R"({"name": "Crate", "components": [{"type": "BoxCollider"}], "children": [{"name": "Lid"}]})";
+  std::string text = R"({"objects":[)";
+  for (int i = 0; i < n; ++i) {
+    if (i) text += ',';
+    text += R"({"name":"C)" + std::to_string(i) + R"(","prefab":"prefabs/Crate.json","position":[)" +
+            std::to_string((i % 300) * 2) + ",0," + std::to_string((i / 300) * 2) + "]}";
+  }
+  text += "]}";
+  for (auto _ : state) {
+    eng::World world;
+    world.scenes().setSceneDirectory(dir.string());
+    auto r = world.scenes().loadFromText(text, "bench.json", eng::LoadSceneMode::Single);
+    if (!r) state.SkipWithError(r.error().c_str());
+    benchmark::DoNotOptimize(world.objectCount());
+  }
+  std::filesystem::remove_all(dir);
+  state.SetComplexityN(n);
+  state.counters["time_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 2,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_SceneLoadObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SceneLoadBoxColliders)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SceneLoadComponentsOnOneObject)
@@ -68,5 +100,6 @@ BENCHMARK(BM_SceneLoadComponentsOnOneObject)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_SceneLoadPrefabInstances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
@@ -102,8 +105,8 @@ constexpr int kMaxChildDepth = SceneManager::kMaxChildDepth;
 constexpr int kMaxValueDepth = SceneManager::kMaxValueDepth;
 
 // The object keys a scene file may use; anything else is a typo worth an error.
-const char* const kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation",
-                                   "scale", "components", "children", "dontDestroyOnLoad"};
+const char* const kObjectKeys[] = {"name",   "active",   "layer",    "tag",      "position",         "rotation",
+                                   "scale",  "components", "children", "prefab", "dontDestroyOnLoad"};
 const char* const kComponentKeys[] = {"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -120,109 +123,349 @@ const char* unknownKey(const json& j, const char* const (&keys)[N]) {
   return nullptr;
 }
 
+std::string joinPath(const std::string& parent, const std::string& name) {
+  return parent.empty() ? name : parent + "/" + name;
+}
+
+// A "prefab" value as the key it is cached and compared under ("prefabs/./Door.json" is
+// "prefabs/Door.json"), or empty when it is no path inside the scene folder.
+std::string prefabKey(const std::string& file) {
+  if (file.empty() || file.front() == '/' || file.find('\0') != std::string::npos) return {};
+  std::filesystem::path p(file);
+  for (auto& part : p)
+    if (part == "..") return {};
+  std::string key = p.lexically_normal().generic_string();
+  if (key.empty() || key == "." || key.back() == '/') return {};
+  return key;
+}
+
+// The prefab instance that objects being built belong to. The scene itself is the outermost
+// scope (no root object, no label), so "./" there is the scene root.
+struct Scope {
+  std::string root;                // path of the instance root; "" for the scene
+  std::string label;               // the instance as errors name it: "House/Door (prefab prefabs/Door.json)"
+  std::vector<std::string> chain;  // prefab files of this and the enclosing instances, outermost first
+  GameObject* rootObject = nullptr;
+};
+
 struct Builder {
+  Builder(World& w, SceneId s, std::string d) : world(w), scene(s), dir(std::move(d)) {}
   World& world;
   SceneId scene;
+  std::string dir;  // the scene folder that "prefab" paths are relative to
   LoadContext ctx;
-  // Pass 1 records (component, its field data, its object path) for pass 2.
+  // Pass 1 records (component, its field data, its object path, its scope) for pass 2.
   struct FieldWork {
     Component* component;
     const json* fields;
     std::string path;
+    const Scope* scope;
   };
   std::vector<FieldWork> work;
   std::vector<GameObject*> roots, kept;
   std::map<std::string, std::vector<GameObject*>> byPath;
+  // Stable storage: field work points into the merged descriptions, objects into scopes.
+  std::deque<Scope> scopes = std::deque<Scope>(1);
+  std::deque<json> merged;
+  std::unordered_map<std::string, json> prefabFiles;  // parsed once per load, by key
+  const Scope* current = nullptr;  // pass 2: the scope of the fields being read
 
-  Status fail(const std::string& path, const std::string& msg) {
+  // How errors name the object at `path` within `scope` ("" for the plain "object 'A/B'").
+  static std::string labelOf(const std::string& path, const Scope& scope) {
+    if (scope.label.empty()) return {};
+    if (path == scope.root) return scope.label;
+    if (path.size() > scope.root.size() && path.compare(0, scope.root.size(), scope.root) == 0 &&
+        path[scope.root.size()] == '/')
+      return scope.label + ": " + path.substr(scope.root.size() + 1);
+    return scope.label + ": " + path;
+  }
+
+  void place(const std::string& path, const Scope& scope) {
     ctx.objectPath = path;
+    if (scope.label.empty()) ctx.objectLabel.clear();
+    else ctx.objectLabel = labelOf(path, scope);
+    ctx.typeName.clear();
+    ctx.fieldName.clear();
+  }
+
+  Status fail(const std::string& path, const Scope& scope, const std::string& msg) {
+    place(path, scope);
+    return ctx.fail(msg);
+  }
+  // An error at a prefab instance as a whole: "House/Door (prefab prefabs/Door.json): msg".
+  Status failAt(const std::string& label, const std::string& msg) {
+    ctx.objectLabel = label;
     ctx.typeName.clear();
     ctx.fieldName.clear();
     return ctx.fail(msg);
   }
 
-  Status readVec(const json& o, const char* key, Vector3& out, const std::string& path) {
+  Status readVec(const json& o, const char* key, Vector3& out, const std::string& path, const Scope& scope) {
     if (!o.contains(key)) return {};
-    ctx.objectPath = path;
-    ctx.typeName.clear();
+    place(path, scope);
     ctx.fieldName = key;
     return FieldCodec<Vector3>::read(o[key], out, ctx);
   }
 
-  // `depth`: 1 for a root, 2 for its children...
-  Status object(const json& o, GameObject* parent, const std::string& parentPath, int depth) {
-    if (!o.is_object()) return fail(parentPath, "expected an object description, got " + detail::describeJson(o));
-    if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
-      return fail(parentPath.empty() ? "<root>" : parentPath + "/?", "every object needs a non-empty \"name\" string");
-    std::string name = o["name"].get<std::string>();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (auto* k = unknownKey(o, kObjectKeys)) return fail(path, std::string("unknown key \"") + k + "\"");
+  // The parsed content of a prefab file, read once per load; null after an error.
+  const json* prefabFile(const std::string& key, const std::string& label, Status& st) {
+    if (auto it = prefabFiles.find(key); it != prefabFiles.end()) return &it->second;
+    const std::string full = (dir.empty() ? std::string(".") : dir) + "/" + key;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+      st = failAt(label, "cannot open the prefab file " + full);
+      return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = parseJsonText(ss.str(), key, {SceneManager::kMaxSceneJsonDepth});
+    if (!parsed) {
+      st = failAt(label, parsed.error());
+      return nullptr;
+    }
+    if (!parsed.value().is_object()) {
+      st = failAt(label, key + ": a prefab file holds one object description, got " +
+                             detail::describeJson(parsed.value()));
+      return nullptr;
+    }
+    return &prefabFiles.emplace(key, std::move(parsed.value())).first->second;
+  }
+
+  // Lays `over` on `into` by the instancing rules: scalars and poses replace, components merge
+  // into the first of their type, children into the one of their name. `where` names `over`'s
+  // object for errors; `depth` counts the child levels walked.
+  Status merge(json& into, const json& over, const std::string& where, int depth) {
     if (depth > kMaxChildDepth)
-      return fail(path, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
-    if (o.contains("active") && !o["active"].is_boolean()) return fail(path, "\"active\" must be true or false");
+      return failAt(where, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+    for (auto& [key, value] : over.items()) {
+      if (key == "components") {
+        if (auto st = mergeComponents(into, value, where); !st) return st;
+      } else if (key == "children") {
+        if (auto st = mergeChildren(into, value, where, depth); !st) return st;
+      } else {
+        into[key] = value;
+      }
+    }
+    return {};
+  }
+
+  Status mergeComponents(json& into, const json& over, const std::string& where) {
+    if (!over.is_array()) return failAt(where, "\"components\" must be a list");
+    json& list = into["components"];
+    if (list.is_null()) list = json::array();
+    if (!list.is_array()) return failAt(where, "\"components\" of the prefab must be a list");
+    for (auto& c : over) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return failAt(where, "every component needs a \"type\" string");
+      auto match = std::find_if(list.begin(), list.end(), [&](const json& e) {
+        return e.is_object() && e.contains("type") && e["type"] == c["type"];
+      });
+      if (match == list.end()) {
+        list.push_back(c);
+        continue;
+      }
+      for (auto& [key, value] : c.items()) {
+        if (key != "fields") {
+          (*match)[key] = value;
+          continue;
+        }
+        const std::string type = c["type"].get<std::string>();
+        if (!value.is_object()) return failAt(where, "component " + type + ": \"fields\" must be an object");
+        json& fields = (*match)["fields"];
+        if (fields.is_null()) fields = json::object();
+        if (!fields.is_object()) return failAt(where, "component " + type + ": \"fields\" of the prefab must be an object");
+        for (auto& [name, v] : value.items()) fields[name] = v;
+      }
+    }
+    return {};
+  }
+
+  Status mergeChildren(json& into, const json& over, const std::string& where, int depth) {
+    if (!over.is_array()) return failAt(where, "\"children\" must be a list");
+    json& list = into["children"];
+    if (list.is_null()) list = json::array();
+    if (!list.is_array()) return failAt(where, "\"children\" of the prefab must be a list");
+    for (auto& c : over) {
+      if (!c.is_object()) return failAt(where, "expected an object description, got " + detail::describeJson(c));
+      const json* name = c.contains("name") ? &c["name"] : nullptr;
+      auto match = list.end();
+      if (name && name->is_string() && !name->get_ref<const std::string&>().empty())
+        match = std::find_if(list.begin(), list.end(),
+                             [&](const json& e) { return e.is_object() && e.contains("name") && e["name"] == *name; });
+      if (match == list.end()) {
+        list.push_back(c);
+        continue;
+      }
+      if (auto st = merge(*match, c, where + "/" + name->get<std::string>(), depth + 1); !st) return st;
+    }
+    return {};
+  }
+
+  // An object that carries "prefab": its prefab's object (after the prefabs that one
+  // instances, if its root carries "prefab" too) with this description laid over it, built
+  // as the root of a new scope.
+  Status instance(const json& o, GameObject* parent, const std::string& parentPath, int depth, const Scope& outer) {
+    const bool named = o.contains("name") && o["name"].is_string() && !o["name"].get_ref<const std::string&>().empty();
+    if (o.contains("name") && !named)
+      return fail(joinPath(parentPath, "?"), outer, "every object needs a non-empty \"name\" string");
+    const std::string shownPath = joinPath(parentPath, named ? o["name"].get<std::string>() : "?");
+    const std::string shown = outer.label.empty() ? shownPath : labelOf(shownPath, outer);
+
+    // The chain of files: this object's prefab, the prefab that one's root instances, ...
+    std::vector<std::string> files;
+    std::vector<const json*> layers;  // their contents, in the same order
+    const json* ref = &o["prefab"];
+    for (;;) {
+      auto label = [&] {
+        std::string l = shown + " (prefab ";
+        for (std::size_t i = 0; i < files.size(); ++i) l += files[i] + " > ";
+        return l + (ref->is_string() ? ref->get<std::string>() : std::string("?")) + ")";
+      };
+      if (!ref->is_string())
+        return failAt(label(), "\"prefab\" must be a file path string, got " + detail::describeJson(*ref));
+      const std::string key = prefabKey(ref->get<std::string>());
+      if (key.empty())
+        return failAt(label(), "\"prefab\" must be a path relative to the scene folder and inside it "
+                               "(no leading \"/\", no \"..\"), got \"" + ref->get<std::string>() + "\"");
+      auto seen = [&](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), key) != v.end(); };
+      if (seen(outer.chain) || seen(files)) {
+        std::string cycle;
+        for (auto& f : outer.chain) cycle += f + " > ";
+        for (auto& f : files) cycle += f + " > ";
+        return failAt(label(), "prefab cycle: " + cycle + key);
+      }
+      if (outer.chain.size() + files.size() >= static_cast<std::size_t>(kMaxChildDepth))
+        return failAt(label(), "prefabs nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+      Status st;
+      const json* content = prefabFile(key, label(), st);
+      if (!content) return st;
+      files.push_back(key);
+      layers.push_back(content);
+      if (!content->contains("prefab")) break;
+      ref = &(*content)["prefab"];
+    }
+
+    std::string label = shown + " (prefab ";
+    for (std::size_t i = 0; i < files.size(); ++i) label += (i ? " > " : "") + files[i];
+    label += ")";
+    json& m = merged.emplace_back(*layers.back());
+    for (std::size_t i = layers.size() - 1; i-- > 0;)
+      if (auto st = merge(m, *layers[i], label, depth); !st) return st;
+    if (auto st = merge(m, o, label, depth); !st) return st;
+    m.erase("prefab");
+
+    Scope& scope = scopes.emplace_back();
+    const bool mergedNamed = m.contains("name") && m["name"].is_string();
+    scope.root = joinPath(parentPath, mergedNamed ? m["name"].get<std::string>() : "?");
+    scope.label = std::move(label);
+    scope.chain = outer.chain;
+    scope.chain.insert(scope.chain.end(), files.begin(), files.end());
+    return object(m, parent, parentPath, depth, scope, true);
+  }
+
+  // `depth`: 1 for a root, 2 for its children...; `scope`: the instance the object is in;
+  // `instanceRoot`: the object is that instance's root.
+  Status object(const json& o, GameObject* parent, const std::string& parentPath, int depth, Scope& scope,
+                bool instanceRoot = false) {
+    if (!o.is_object()) return fail(parentPath, scope, "expected an object description, got " + detail::describeJson(o));
+    if (o.contains("prefab")) return instance(o, parent, parentPath, depth, scope);
+    if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
+      return fail(parentPath.empty() ? "<root>" : parentPath + "/?", scope, "every object needs a non-empty \"name\" string");
+    std::string name = o["name"].get<std::string>();
+    std::string path = joinPath(parentPath, name);
+    if (auto* k = unknownKey(o, kObjectKeys)) return fail(path, scope, std::string("unknown key \"") + k + "\"");
+    if (depth > kMaxChildDepth)
+      return fail(path, scope, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+    if (o.contains("active") && !o["active"].is_boolean()) return fail(path, scope, "\"active\" must be true or false");
     long long layer = 0;
     if (o.contains("layer") && !jsonIntegerIn(o["layer"], 0, 31, layer))
-      return fail(path, "\"layer\" must be an integer from 0 to 31, got " + detail::describeJson(o["layer"]));
-    if (o.contains("tag") && !o["tag"].is_string()) return fail(path, "\"tag\" must be a string");
+      return fail(path, scope, "\"layer\" must be an integer from 0 to 31, got " + detail::describeJson(o["layer"]));
+    if (o.contains("tag") && !o["tag"].is_string()) return fail(path, scope, "\"tag\" must be a string");
     if (o.contains("dontDestroyOnLoad") && !o["dontDestroyOnLoad"].is_boolean())
-      return fail(path, "\"dontDestroyOnLoad\" must be true or false, got " + detail::describeJson(o["dontDestroyOnLoad"]));
+      return fail(path, scope,
+                  "\"dontDestroyOnLoad\" must be true or false, got " + detail::describeJson(o["dontDestroyOnLoad"]));
 
     GameObject* g = world.createInScene(scene, name, parent);
     if (!parent) roots.push_back(g);
+    if (instanceRoot) scope.rootObject = g;
     byPath[path].push_back(g);
     g->setActive(o.value("active", true));
     g->setLayer(static_cast<int>(layer));
     g->setTag(o.value("tag", std::string()));
     if (o.value("dontDestroyOnLoad", false) && !parent) kept.push_back(g);
     Vector3 p{}, r{}, s{1, 1, 1};
-    if (auto st = readVec(o, "position", p, path); !st) return st;
-    if (auto st = readVec(o, "rotation", r, path); !st) return st;
-    if (auto st = readVec(o, "scale", s, path); !st) return st;
+    if (auto st = readVec(o, "position", p, path, scope); !st) return st;
+    if (auto st = readVec(o, "rotation", r, path, scope); !st) return st;
+    if (auto st = readVec(o, "scale", s, path, scope); !st) return st;
     g->transform().setLocalPosition(p);
     g->transform().setLocalEulerAngles(r);
     g->transform().setLocalScale(s);
 
     if (o.contains("components")) {
       const json& cs = o["components"];
-      if (!cs.is_array()) return fail(path, "\"components\" must be a list");
+      if (!cs.is_array()) return fail(path, scope, "\"components\" must be a list");
       for (auto& c : cs) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          return fail(path, "every component needs a \"type\" string");
+          return fail(path, scope, "every component needs a \"type\" string");
         std::string type = c["type"].get<std::string>();
         const TypeDesc* td = TypeRegistry::instance().find(type);
-        if (!td) return fail(path, "unknown component type \"" + type + "\"");
-        if (!td->create) return fail(path, "component type \"" + type + "\" is abstract");
+        if (!td) return fail(path, scope, "unknown component type \"" + type + "\"");
+        if (!td->create) return fail(path, scope, "component type \"" + type + "\" is abstract");
         if (auto* k = unknownKey(c, kComponentKeys))
-          return fail(path, "component " + type + ": unknown key \"" + k + "\"");
+          return fail(path, scope, "component " + type + ": unknown key \"" + k + "\"");
         if (c.contains("enabled") && !c["enabled"].is_boolean())
-          return fail(path, "component " + type + ": \"enabled\" must be true or false");
+          return fail(path, scope, "component " + type + ": \"enabled\" must be true or false");
         Component* comp = g->addComponent(*td);
         comp->setEnabled(c.value("enabled", true));
         if (c.contains("fields")) {
-          if (!c["fields"].is_object()) return fail(path, "component " + type + ": \"fields\" must be an object");
-          work.push_back({comp, &c["fields"], path});
+          if (!c["fields"].is_object())
+            return fail(path, scope, "component " + type + ": \"fields\" must be an object");
+          work.push_back({comp, &c["fields"], path, &scope});
         }
       }
     }
     if (o.contains("children")) {
       const json& ch = o["children"];
-      if (!ch.is_array()) return fail(path, "\"children\" must be a list");
+      if (!ch.is_array()) return fail(path, scope, "\"children\" must be a list");
       for (auto& c : ch)
-        if (auto st = object(c, g, path, depth + 1); !st) return st;
+        if (auto st = object(c, g, path, depth + 1, scope); !st) return st;
     }
     return {};
   }
 
+  // "./A/B" from the instance root: the first child named A (active or not), then its B.
+  static GameObject* below(GameObject* from, std::string_view rel) {
+    while (from && !rel.empty()) {
+      auto slash = rel.find('/');
+      std::string_view part = rel.substr(0, slash);
+      GameObject* next = nullptr;
+      for (const Transform* ch : from->transform().children())
+        if (ch->gameObject().name() == part) {
+          next = &ch->gameObject();
+          break;
+        }
+      from = next;
+      rel = slash == std::string_view::npos ? std::string_view() : rel.substr(slash + 1);
+    }
+    return from;
+  }
+
   Status fields() {
     ctx.resolveObject = [this](std::string_view p) -> GameObject* {
+      if (p == "." || p.starts_with("./")) {
+        std::string_view rel = p.size() > 1 ? p.substr(2) : std::string_view();
+        if (current && current->rootObject) return below(current->rootObject, rel);
+        p = rel;  // outside any instance "./" is the scene root
+      }
       auto it = byPath.find(std::string(p));
       if (it == byPath.end() || it->second.empty()) return nullptr;
       return it->second.front();
     };
     for (auto& w : work) {
       const TypeDesc& td = w.component->type();
+      current = w.scope;
       for (auto& [key, value] : w.fields->items()) {
-        ctx.objectPath = w.path;
+        place(w.path, *w.scope);
         ctx.typeName = td.name;
         ctx.fieldName = key;
         const FieldDesc* f = td.findField(key);
@@ -244,11 +487,11 @@ Result<std::unique_ptr<SceneManager::Prepared>> SceneManager::prepare(const json
   if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
     return Result<std::unique_ptr<Prepared>>::fail(file + ": expected {\"objects\": [...]} at the top level");
   SceneInfo& info = newScene(name, file);
-  Builder b{world_, info.id, {}, {}, {}, {}, {}};
+  Builder b{world_, info.id, dir_};
   b.ctx.file = file;
   Status st;
   for (auto& o : data["objects"]) {
-    st = b.object(o, nullptr, "", 1);
+    st = b.object(o, nullptr, "", 1, b.scopes.front());
     if (!st) break;
   }
   if (st) st = b.fields();

@@ -148,7 +148,7 @@ Status checkRange(const Json& j, double min, double max, LoadContext& ctx) {
 // --- field codecs ----------------------------------------------------------
 
 Status LoadContext::fail(std::string_view message) const {
-  std::string s = file + ": object '" + objectPath + "'";
+  std::string s = objectLabel.empty() ? file + ": object '" + objectPath + "'" : file + ": " + objectLabel;
   if (!typeName.empty()) s += ": " + typeName;
   if (!fieldName.empty()) s += (typeName.empty() ? ": " : ".") + fieldName;
   s += ": ";

@@ -6,7 +6,10 @@
 //
 // References in scene data are object paths within the scene: "House/Kitchen/Door";
 // a component is "House/Kitchen/Door:Door" (type after the colon), or just the path, which
-// takes the first component of the field's type on that object. null means none.
+// takes the first component of the field's type on that object. null means none. A path
+// that starts with "./" (or is "." alone) is relative to the root of the prefab instance that
+// holds the object being read (the scene root outside any instance); the scene loader's
+// resolveObject applies that rule.
 #pragma once
 #include <climits>
 #include <cmath>
@@ -41,9 +44,12 @@ struct LoadContext {
   std::string objectPath;
   std::string typeName;
   std::string fieldName;
+  // How messages name the object when it is not plain `objectPath`: inside a prefab instance,
+  // "House/Door (prefab prefabs/Door.json): Handle". Empty for "object 'A/B'".
+  std::string objectLabel;
   std::function<GameObject*(std::string_view path)> resolveObject;
 
-  // "file: object 'A/B': Type.field: message"
+  // "file: object 'A/B': Type.field: message", or "file: <objectLabel>: Type.field: message"
   Status fail(std::string_view message) const;
 };
 

@@ -1,4 +1,4 @@
-// The driver's ad queries on the GamePlay scene with the ad stack: "viewer" picks what the
+// The driver's ad queries on the hint offer's small scene with the ad stack: "viewer" picks what the
 // simulated viewer does, "rewarded" acts on the rewarded ad on screen, "ads" shows the
 // requests, the controller's record and the events.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/AdsRig.h"
+#include "ads/HintScene.h"
 #include "engine/driver/ScriptDriver.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/ads/AdsQueries.h"
@@ -20,7 +21,7 @@ class AdsQueries : public test::Gameplay {
  protected:
   void SetUp() override {
     registerAdsQueries();
-    load();
+    loadText(test::kHintScene);
     rig.create();
     seconds(10.0);
     AdsFunctions::clearRequests();  // the start-up's own MREC hides

@@ -1,4 +1,4 @@
-// The HUD's hint offer on the real GamePlay scene and the simulated ad stack: the prompt with
+// The HUD's hint offer on a small scene of the hub and the HUD, with the simulated ad stack: the prompt with
 // its MREC, accept → rewarded ad → reward → close → the objective shown with highlights, and
 // the close path with its remote flag and badge.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/prompt/RandomTask.h"
 #include "ads/AdsRig.h"
+#include "ads/HintScene.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class HintOffer : public test::Gameplay {
   // The scene, then the ad stack, then time for the objective's own showing to end (the
   // hint button is hidden meanwhile) and for the ads to load.
   void SetUp() override {
-    load();
+    loadText(test::kHintScene);
     rig.create();
     seconds(10.0);
     ASSERT_TRUE(rig.controller()->isSdkInitialized);

@@ -232,16 +232,18 @@ struct Builder {
   }
 
   // Lays `over` on `into` by the instancing rules: scalars and poses replace, components merge
-  // into the first of their type, children into the one of their name. `where` names `over`'s
-  // object for errors; `depth` counts the child levels walked.
-  Status merge(json& into, const json& over, const std::string& where, int depth) {
+  // into the first of their type, children into the one of their name. Errors name the
+  // instance by `label` and `over`'s object by its path `inner` within it ("" for the root);
+  // `depth` counts the child levels walked.
+  Status merge(json& into, const json& over, const std::string& label, const std::string& inner, int depth) {
+    const std::string where = inner.empty() ? label : label + ": " + inner;
     if (depth > kMaxChildDepth)
       return failAt(where, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
     for (auto& [key, value] : over.items()) {
       if (key == "components") {
         if (auto st = mergeComponents(into, value, where); !st) return st;
       } else if (key == "children") {
-        if (auto st = mergeChildren(into, value, where, depth); !st) return st;
+        if (auto st = mergeChildren(into, value, label, inner, depth); !st) return st;
       } else {
         into[key] = value;
       }
@@ -273,14 +275,16 @@ struct Builder {
         if (!value.is_object()) return failAt(where, "component " + type + ": \"fields\" must be an object");
         json& fields = (*match)["fields"];
         if (fields.is_null()) fields = json::object();
-        if (!fields.is_object()) return failAt(where, "component " + type + ": \"fields\" of the prefab must be an object");
+        if (!fields.is_object())
+          return failAt(where, "component " + type + ": \"fields\" of the prefab must be an object");
         for (auto& [name, v] : value.items()) fields[name] = v;
       }
     }
     return {};
   }
 
-  Status mergeChildren(json& into, const json& over, const std::string& where, int depth) {
+  Status mergeChildren(json& into, const json& over, const std::string& label, const std::string& inner, int depth) {
+    const std::string where = inner.empty() ? label : label + ": " + inner;
     if (!over.is_array()) return failAt(where, "\"children\" must be a list");
     json& list = into["children"];
     if (list.is_null()) list = json::array();
@@ -296,7 +300,7 @@ struct Builder {
         list.push_back(c);
         continue;
       }
-      if (auto st = merge(*match, c, where + "/" + name->get<std::string>(), depth + 1); !st) return st;
+      if (auto st = merge(*match, c, label, joinPath(inner, name->get<std::string>()), depth + 1); !st) return st;
     }
     return {};
   }
@@ -350,8 +354,8 @@ struct Builder {
     label += ")";
     json& m = merged.emplace_back(*layers.back());
     for (std::size_t i = layers.size() - 1; i-- > 0;)
-      if (auto st = merge(m, *layers[i], label, depth); !st) return st;
-    if (auto st = merge(m, o, label, depth); !st) return st;
+      if (auto st = merge(m, *layers[i], label, "", depth); !st) return st;
+    if (auto st = merge(m, o, label, "", depth); !st) return st;
     m.erase("prefab");
 
     Scope& scope = scopes.emplace_back();

@@ -64,20 +64,26 @@ void BM_SceneLoadComponentsOnOneObject(benchmark::State& state) {
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// n instances of one prefab (an object with a collider and a child), each placed by its own
-// position: the file is read once per load, so the time per object stays that of plain data.
-void BM_SceneLoadPrefabInstances(benchmark::State& state) {
+// n crates (an object with a collider and a child), each placed by its own position: written
+// out in the scene, or as instances of one prefab file. The file is read once per load, so the
+// time per object of the instances stays near that of the same objects written out.
+const char* kCrate = R"({"name": "Crate", "components": [{"type": "BoxCollider"}], "children": [{"name": "Lid"}]})";
+
+void loadCrates(benchmark::State& state, bool viaPrefab) {
   eng::registerEngineTypes(eng::TypeRegistry::instance());
   const int n = static_cast<int>(state.range(0));
   const auto dir = std::filesystem::temp_directory_path() / ("tiptoe-bench-prefabs-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "prefabs");
-  std::ofstream(dir / "prefabs" / "Crate.json")
-      << R"({"name": "Crate", "components": [{"type": "BoxCollider"}], "children": [{"name": "Lid"}]})";
+  std::ofstream(dir / "prefabs" / "Crate.json") << kCrate;
   std::string text = R"({"objects":[)";
   for (int i = 0; i < n; ++i) {
     if (i) text += ',';
-    text += R"({"name":"C)" + std::to_string(i) + R"(","prefab":"prefabs/Crate.json","position":[)" +
-            std::to_string((i % 300) * 2) + ",0," + std::to_string((i / 300) * 2) + "]}";
+    const std::string pose = R"("position":[)" + std::to_string((i % 300) * 2) + ",0," + std::to_string((i / 300) * 2) + "]";
+    if (viaPrefab)
+      text += R"({"name":"C)" + std::to_string(i) + R"(","prefab":"prefabs/Crate.json",)" + pose + "}";
+    else
+      text += R"({"name":"C)" + std::to_string(i) + R"(",)" + pose +
+              R"(,"components":[{"type":"BoxCollider"}],"children":[{"name":"Lid"}]})";
   }
   text += "]}";
   for (auto _ : state) {
@@ -93,6 +99,9 @@ void BM_SceneLoadPrefabInstances(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void BM_SceneLoadCrates(benchmark::State& state) { loadCrates(state, false); }
+void BM_SceneLoadPrefabInstances(benchmark::State& state) { loadCrates(state, true); }
+
 BENCHMARK(BM_SceneLoadObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SceneLoadBoxColliders)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SceneLoadComponentsOnOneObject)
@@ -100,6 +109,7 @@ BENCHMARK(BM_SceneLoadComponentsOnOneObject)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_SceneLoadCrates)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SceneLoadPrefabInstances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

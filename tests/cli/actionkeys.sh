@@ -7,7 +7,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
 line() { printf '%s\n' "$out" | grep "\"label\":\"$1\""; }
 for k in key pad; do
-  out=$("$exe" --headless --scene GamePlay --scene-dir "$root/scenes" --data-dir "$tmp/$k" --drive "$root/tests/drive/action_$k.jsonl" 2>&1) || fail "$k: exit $?"
+  out=$("$exe" --headless --scene "$root/tests/scenes/TestLevel.json" --scene-dir "$root/scenes" --data-dir "$tmp/$k" --drive "$root/tests/drive/action_$k.jsonl" 2>&1) || fail "$k: exit $?"
   line before | grep -q '"active":false' || fail "$k: the action button shows before aiming"
   line hidden | grep -q '"task":1' || fail "$k: acted while the action button was hidden"
   line aimed | grep -q '"active":true' || fail "$k: the action button is not shown when aimed"

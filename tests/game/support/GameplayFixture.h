@@ -1,7 +1,8 @@
 // A fresh world booted as the game boots it, with a memory key/value store, stepped at the
 // fixed step. A rule's test builds the few objects it needs from a short scene string
-// (loadText); only tests about the level load the real GamePlay scene (load). Tests reach
-// objects by their scene paths.
+// (loadText); tests of a rule across several objects load the small test level (load());
+// only tests about the level itself load the house, "GamePlay". Tests reach objects by their
+// scene paths.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@
 #include "game/tasks/TaskManager.h"
 
 namespace test {
+
+// The three-task test level: a hall, a kitchen and an exit, with the full HUD and player.
+inline constexpr const char* kTestLevel = TIPTOE_SOURCE_DIR "/tests/scenes/TestLevel.json";
 
 // The hub and what it points at, and nothing else: the player (a character with its camera),
 // the HUD with its general canvas. Rules that need the hub start from this.
@@ -47,8 +51,9 @@ class Gameplay : public ::testing::Test {
   }
   ~Gameplay() override { eng::Prefs::install(std::move(previousStore_)); }
 
-  // Loads GamePlay and runs one frame so Start has run and the controls scene is in.
-  void load(const char* scene = "GamePlay") {
+  // Loads a scene (the test level unless named) and runs one frame so Start has run and the
+  // controls scene is in.
+  void load(const char* scene = kTestLevel) {
     auto r = world.scenes().loadNow(scene);
     ASSERT_TRUE(r) << r.error();
     step(1);

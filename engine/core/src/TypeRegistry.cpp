@@ -198,11 +198,17 @@ Status readFloats(const nlohmann::json& j, float* out, int n, int optional, Load
   return {};
 }
 
+// Where a missing object was looked for: "./" paths inside a prefab instance start at its root.
+static std::string lookedIn(const std::string& path, const LoadContext& ctx) {
+  const bool relative = path == "." || path.starts_with("./");
+  return relative && !ctx.objectLabel.empty() ? "in this prefab instance" : "in this scene";
+}
+
 Result<GameObject*> resolveGameObject(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_string()) return ctx.fail("expected an object path, got " + describeJson(j));
   auto path = j.get<std::string>();
   GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
-  if (!g) return ctx.fail("reference to nothing: no object '" + path + "' in this scene");
+  if (!g) return ctx.fail("reference to nothing: no object '" + path + "' " + lookedIn(path, ctx));
   return g;
 }
 
@@ -213,7 +219,7 @@ Result<Component*> resolveComponent(const nlohmann::json& j, LoadContext& ctx, b
   std::string path = colon == std::string::npos ? ref : ref.substr(0, colon);
   std::string type = colon == std::string::npos ? std::string() : ref.substr(colon + 1);
   GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
-  if (!g) return ctx.fail("reference to nothing: no object '" + path + "' in this scene");
+  if (!g) return ctx.fail("reference to nothing: no object '" + path + "' " + lookedIn(path, ctx));
   if (type.empty()) {
     if (g->components().empty()) return ctx.fail("reference to nothing: object '" + path + "' has no components");
     for (auto& c : g->components())

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"dangling relative reference",
                 {{"prefabs/Ref.json", R"({"name": "R", "components": [{"type": "Recorder", "fields": {"target": "./Nope"}}]})"}},
                 R"({"name": "A", "prefab": "prefabs/Ref.json"})",
-                "House/A (prefab prefabs/Ref.json): Recorder.target: reference to nothing: no object './Nope'"},
+                "House/A (prefab prefabs/Ref.json): Recorder.target: reference to nothing: no object './Nope' in this prefab instance"},
         BadCase{"cycle through children",
                 {{"prefabs/A.json", R"({"name": "A", "children": [{"name": "B", "prefab": "prefabs/B.json"}]})"},
                  {"prefabs/B.json", R"({"name": "B", "children": [{"name": "A", "prefab": "prefabs/./A.json"}]})"}},

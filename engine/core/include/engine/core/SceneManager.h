@@ -3,6 +3,9 @@
 //
 // A scene is a JSON file (see docs in scenes/README.md). Names resolve to
 // "<sceneDirectory>/<Name>.json"; a name with a '/' or ending in ".json" is a path.
+// An object may instance a prefab file ("prefab": "prefabs/Door.json", relative to the scene
+// directory and inside it), overriding its fields and its children's; each file is read once
+// per load. `./` references resolve from the innermost instance's root.
 // The build list (scenes/build.json: an array of names) gives build indices; the first entry
 // is the start-up scene, index 0. A scene not on the list has build index -1.
 //

@@ -1,4 +1,5 @@
-// Sound from the stored switch to the output: the test level run on its own, as after a new
+// Sound from the stored switch to the output: a level's audio object (the audio manager with
+// its music and effects sources, and the first-run sound) started on its own, as after a new
 // installation, on SDL's disk audio driver. The device stays paused and the test pumps its
 // mixer, so what a played clip puts into the device's buffer is read back without waiting.
 #include <gtest/gtest.h>
@@ -40,6 +41,16 @@ class Env {
   std::optional<std::string> old_;
 };
 
+constexpr const char* kLevelAudio = R"({"objects": [
+  {"name": "Audio", "components": [
+    {"type": "AudioManager", "fields": {"bgMusic": "Audio/Music:AudioSource", "sfx": "Audio/Sfx:AudioSource",
+      "bgs": ["music1", "music2"], "doorOpen": "doorOpen"}},
+    {"type": "FirstRunSound"}],
+   "children": [{"name": "Music", "components": [{"type": "AudioSource", "fields": {"loop": true}}]},
+                {"name": "Sfx", "components": [{"type": "AudioSource"}]}]},
+  {"name": "Camera", "position": [0, 1.45, 0], "components": [{"type": "Camera"}, {"type": "AudioListener"}]}
+]})";
+
 const std::string kRawFile =
     (std::filesystem::temp_directory_path() / ("tiptoe_disk_audio_" + std::to_string(::getpid()) + ".raw")).string();
 
@@ -59,7 +70,7 @@ class SoundPath : public ::testing::Test {
     world = std::make_unique<eng::World>();
     auto st = Tamsel::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
     ASSERT_TRUE(st) << st.error();
-    ASSERT_TRUE(world->scenes().loadNow("GamePlay"));
+    ASSERT_TRUE(world->scenes().loadFromText(kLevelAudio, "LevelAudio.json", eng::LoadSceneMode::Single));
     world->runFrames(1, 0.02);
   }
   // The loudest sample of the next `frames` frames of the device's output.

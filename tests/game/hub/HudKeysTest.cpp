@@ -6,6 +6,7 @@
 #include "engine/platform/InputRouter.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/ui/UiSystem.h"
+#include "hud/PanelsScene.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ class HudKeys : public test::Gameplay {
  protected:
   void SetUp() override {
     eng::ui::UiSystem::of(world).setScreen({1280, 720, {}, 1});
-    load("Rules");
+    loadText(test::panelsScene());
     router = std::make_unique<eng::InputRouter>(world, &window);
   }
   // Feeds the events, then runs one frame as the game loop does.

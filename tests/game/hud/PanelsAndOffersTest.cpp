@@ -1,4 +1,4 @@
-// The HUD's panels and the punishment's ad offers on the rules level with the simulated ad
+// The HUD's panels and the punishment's ad offers on a small scene with the simulated ad
 // stack: pause and the buttons that leave it, the two punishment buttons, the skip and
 // fast-cleaning offers with their rewards, and the delayed lose and complete panels.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
+#include "hud/PanelsScene.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -20,9 +21,9 @@ using sdk::mediation::AdFormat;
 
 class RulesHud : public test::Gameplay {
  protected:
-  // The level's own ad object starts the stack; the rig only installs the simulated SDKs.
+  // The scene's own ad object starts the stack; the rig only installs the simulated SDKs.
   void SetUp() override {
-    load("Rules");
+    loadText(test::panelsScene());
     seconds(5.0);  // the ads have loaded and the first objective's pop-up has closed
     ASSERT_TRUE(AdController::instance && AdController::instance->IsRewardedAdAvailable());
     AdsFunctions::clearRequests();

@@ -16,14 +16,6 @@
 
 namespace test {
 
-// A HUD rect: anchored at (ax, ay) of its parent, offset by (x, y), w x h canvas units.
-inline std::string rect(double ax, double ay, double x, double y, double w, double h) {
-  auto n = [](double v) { return std::to_string(v); };
-  return R"({"type": "RectTransform", "fields": {"anchorMin": [)" + n(ax) + ", " + n(ay) + R"(], "anchorMax": [)" + n(ax) +
-         ", " + n(ay) + R"(], "anchoredPosition": [)" + n(x) + ", " + n(y) + R"(], "sizeDelta": [)" + n(w) + ", " + n(h) +
-         "]}}";
-}
-
 inline std::string propsScene() {
   std::string slots, slotRefs;
   for (int i = 0; i < 4; ++i) {

@@ -1,4 +1,4 @@
-// The mop zone on the rules level with the simulated ad stack: the fill bar, the rewarded
+// The mop zone on a small scene (the hub, the mop and its zone) with the simulated ad stack: the fill bar, the rewarded
 // "Env_Mob_Rwd", the mop handed out once and the zone spent; without an objective only a
 // message.
 #include "game/punishment/Mop_Trigger.h"
@@ -11,15 +11,36 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/hub/UI_Manager.h"
 #include "game/inventory/InventoryItem.h"
-#include "support/GameplayFixture.h"
+#include "support/RuleScene.h"
 
 namespace {
 
-class MopZone : public test::Gameplay {
+// The mop, and its zone with the fill bar, the ad counter and the sparkle.
+constexpr const char* kMopZone = R"([
+  {"name": "Cleaning", "children": [
+    {"name": "Mop", "position": [3, 0.6, 2], "layer": 8, "components": [
+      {"type": "BoxCollider", "fields": {"size": [0.1, 1.2, 0.1]}},
+      {"type": "InventoryItem", "fields": {"itemType": 5, "placeIn_Invtry": [0, -0.2, 0.1], "sprite": "icons/mop"}},
+      {"type": "Mop"}]},
+    {"name": "MopZone", "position": [3, 1, 0], "components": [
+      {"type": "BoxCollider", "fields": {"size": [1.6, 2, 1.6], "isStatic": true, "isTrigger": true}},
+      {"type": "Mop_Trigger", "fields": {"inventoryItem": "Cleaning/Mop:InventoryItem",
+        "adSlider": "Cleaning/MopZone/Canvas/Fill:Slider", "particle": "Cleaning/MopZone/Sparkle:ParticleSystem",
+        "showRemainingAds": "Cleaning/MopZone/Canvas/Label:Text", "totalAds": 1, "cnvs": "Cleaning/MopZone/Canvas"}}],
+     "children": [
+      {"name": "Sparkle", "components": [{"type": "ParticleSystem", "fields": {"looping": true, "playOnAwake": true}}]},
+      {"name": "Canvas", "position": [0, 1.2, 0], "children": [
+        {"name": "Fill", "components": [{"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0}}]},
+        {"name": "Label", "components": [{"type": "Text"}]}]}]}]}
+])";
+
+class MopZone : public test::RuleScene {
  protected:
   void SetUp() override {
-    load("Rules");
-    seconds(5.0);  // the ads have loaded, the first objective is on the HUD
+    build(kMopZone);
+    rig.create();
+    ui()->Set_SingleObjective("Mop the floor");
+    seconds(5.0);  // the ads have loaded
     AdsFunctions::clearRequests();
     zone = comp<Tamsel::Mop_Trigger>("Cleaning/MopZone");
     mop = comp<::InventoryItem>("Cleaning/Mop");
@@ -39,6 +60,8 @@ class MopZone : public test::Gameplay {
     for (const auto& r : AdsFunctions::requests()) n += r.kind == "rewarded" && r.placement == "Env_Mob_Rwd";
     return n;
   }
+
+  std::string text(const char* path) { return comp<eng::ui::Text>(path)->text; }
 
   test::AdsRig rig{world};
   Tamsel::Mop_Trigger* zone = nullptr;

@@ -43,6 +43,14 @@ inline std::string withSmallHub(const std::string& objects) {
   return scene.insert(scene.rfind("\n]}"), ",\n" + objects);
 }
 
+// A HUD rect: anchored at (ax, ay) of its parent, offset by (x, y), w x h canvas units.
+inline std::string rect(double ax, double ay, double x, double y, double w, double h) {
+  auto n = [](double v) { return std::to_string(v); };
+  return R"({"type": "RectTransform", "fields": {"anchorMin": [)" + n(ax) + ", " + n(ay) + R"(], "anchorMax": [)" + n(ax) +
+         ", " + n(ay) + R"(], "anchoredPosition": [)" + n(x) + ", " + n(y) + R"(], "sizeDelta": [)" + n(w) + ", " + n(h) +
+         "]}}";
+}
+
 class Gameplay : public ::testing::Test {
  protected:
   Gameplay() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {

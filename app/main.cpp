@@ -3,6 +3,7 @@
 //
 //   tiptoe [--scene FILE|NAME] [--size WxH] [--fps N] [--fullscreen]
 //   tiptoe --screenshot FILE.png [--scene FILE|NAME] [--at SECONDS] [--size WxH]
+//   tiptoe --map FILE.png [--scene FILE|NAME] [--size WxH]
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
 //   tiptoe types [--json | --markdown]
@@ -16,6 +17,7 @@
 #include "EventsCommand.h"
 #include "ads/core/EndpointSettings.h"
 #include "HeadlessRunner.h"
+#include "MapCommand.h"
 #include "NumberFlags.h"
 #include "TypesCommand.h"
 #include "WindowRunner.h"
@@ -29,6 +31,9 @@ const char* kUsage =
     "  --scene S        scene name (looked up in the scene folder) or path to a .json file\n"
     "  --seconds S      game seconds to run (default 5)\n"
     "  --drive SCRIPT   play a script of steps and queries instead, one JSON line per query\n"
+    "  --map FILE       write a top-down picture of the level (--scene, default GamePlay) to PNG\n"
+    "                   file FILE, --size WxH (default 1280x720): walls, rooms, task spots,\n"
+    "                   zones, the parents' ways, spawn and cleaning points, and a legend\n"
     "  --seed N         seed for the random source (default 0)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
   tiptoe::RunOptions opt;
   tiptoe::WindowOptions window;
   std::string windowError;
+  std::string map;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](std::string_view flag) -> const char* {
@@ -72,6 +78,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
         return 2;
       }
+    } else if (a == "--map") {
+      if (i + 1 >= argc) return usageError("--map needs a value");
+      map = argv[++i];
     } else if (a == "--headless") {
       opt.headless = true;
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
@@ -93,6 +102,11 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
+  if (!map.empty()) {
+    if (!window.screenshot.empty()) return usageError("--map and --screenshot cannot be combined");
+    if (opt.scene.empty()) opt.scene = "GamePlay";  // the level, not the start-up scene
+    return tiptoe::runMap(opt, map, window.width, window.height);
+  }
   tiptoe::installEventQueue(opt.dataDir);
   tiptoe::applyScreenFlags(opt, window);
   if (tiptoe::wantsWindow(opt, window)) return tiptoe::runWithWindow(opt, window);

@@ -1,0 +1,98 @@
+// tiptoe --map end to end: the picture of each level is a real frame (decoded, the size asked
+// for, many colours where walls, zones and labels are), and bad input is one line and status 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/gfx/PixelImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class MapCommand : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("tiptoe-map-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  static Outcome tiptoe(const std::string& args) {
+    const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
+    const std::string cmd = std::string(TIPTOE_TIPTOE_EXE) + " " + args + " --scene-dir " TIPTOE_SOURCE_DIR "/scenes --data-dir " +
+                            (dir_ / "data").string() + " >" + out + " 2>" + err;
+    Outcome r;
+    const int st = std::system(cmd.c_str());
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    auto slurp = [](const std::string& f) {
+      std::ifstream in(f);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+
+  static inline fs::path dir_;
+};
+
+TEST_F(MapCommand, EachLevelMakesAFullPicture) {
+  for (const std::string scene : {"GamePlay", "Rules"}) {
+    SCOPED_TRACE(scene);
+    const fs::path png = dir_ / (scene + ".png");
+    const Outcome r = tiptoe("--map " + png.string() + " --scene " + scene + " --size 480x270");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"map\":"), std::string::npos) << r.out;
+    auto img = eng::gfx::PixelImage::readPng(png.string());
+    ASSERT_TRUE(img) << img.error();
+    EXPECT_EQ(img->width(), 480);
+    EXPECT_EQ(img->height(), 270);
+    std::set<std::uint32_t> colours;
+    int dark = 0;
+    for (int y = 0; y < img->height(); ++y)
+      for (int x = 0; x < img->width(); ++x) {
+        const auto c = img->at(x, y);
+        colours.insert(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
+        dark += c == eng::gfx::Rgba{40, 40, 44, 255};
+      }
+    EXPECT_GT(colours.size(), 40u) << "walls, zones, labels and their edges";
+    EXPECT_GT(dark, 200) << "walls";
+  }
+}
+
+TEST_F(MapCommand, BadInputIsOneLineAndStatusTwo) {
+  struct Case {
+    const char* what;
+    std::string args, mentions;
+  };
+  const std::string missingDir = (dir_ / "no-such-folder" / "map.png").string();
+  for (const Case& c : {Case{"unknown scene", "--map " + (dir_ / "x.png").string() + " --scene NoSuchLevel", "NoSuchLevel"},
+                        Case{"unwritable file", "--map " + missingDir + " --scene Rules", missingDir},
+                        Case{"a folder for a file", "--map " + dir_.string() + " --scene Rules", dir_.string()}}) {
+    SCOPED_TRACE(c.what);
+    const Outcome r = tiptoe(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x.png")) << "an unknown scene leaves no file";
+}
+
+}  // namespace

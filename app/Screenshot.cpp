@@ -3,7 +3,8 @@
 // JSON line: the file, the size, and how long the first frame took from process start.
 // With --drive the script plays meanwhile (its query lines come first): the picture is taken
 // at --at seconds, where the script is then, or where it ends when no --at is given. A script
-// that fails stops the run with its failure line and status, and writes no picture.
+// that fails stops the run with its failure line and status, and writes no picture. With --room
+// the player is put in a corner of that room, looking across it (roomDrive below).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "Drive.h"
 #include "Session.h"
 #include "WindowRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
@@ -26,8 +28,10 @@
 #include "engine/platform/ScreenAwake.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/player/FirstPersonController.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/map/LevelMap.h"
 
 namespace tiptoe {
 
@@ -46,6 +50,37 @@ double peakResidentMB() {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   return 0;
+}
+
+// --room: after one frame (so every Start has run), a two-step script that puts the player in
+// the room's first clear corner, facing its middle, and aims the camera there. The player keeps
+// its height above the floor, as the house has one storey.
+std::unique_ptr<eng::ScriptDriver> roomDrive(eng::World& world, const std::string& name) {
+  world.runFrames(1, 0);
+  const Tamsel::LevelPlan plan = Tamsel::readLevelPlan(world);
+  const Tamsel::PlanRoom* room = nullptr;
+  std::string names;
+  for (const auto& r : plan.rooms) {
+    if (r.name == name) room = &r;
+    names += (names.empty() ? "" : ", ") + r.name;
+  }
+  if (!room) {
+    std::fprintf(stderr, "tiptoe: --room: no room '%s' in the scene (its rooms: %s)\n", name.c_str(),
+                 names.empty() ? "none" : names.c_str());
+    return nullptr;
+  }
+  const auto* player = world.findObjectOfType<eng::FirstPersonController>();
+  const float height = player ? player->transform().position().y : 0.85f;
+  const Tamsel::RoomView view = Tamsel::roomView(plan, *room);
+  const nlohmann::json move = {{"move", {view.eye.x, view.eye.y + height, view.eye.z}}, {"yaw", view.yaw}};
+  const nlohmann::json aim = {{"aim", {view.target.x, view.target.y, view.target.z}}};
+  eng::Log::setStderr(false);
+  auto driver = std::make_unique<eng::ScriptDriver>(world);
+  if (auto st = driver->load(move.dump() + "\n" + aim.dump() + "\n", "--room " + name); !st) {
+    std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
+    return nullptr;
+  }
+  return driver;
 }
 
 }  // namespace
@@ -92,6 +127,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
     return 2;
   }
+  if (!w.room.empty() && !(drive = roomDrive(world, w.room))) return 2;
   const double step = world.time().fixedDeltaTime;
   const auto frames = static_cast<int>(w.at / step + 0.5);
   if (drive) {

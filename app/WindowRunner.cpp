@@ -36,6 +36,8 @@ const char* const kWindowUsage =
     "\n"
     "Without --headless the game opens a window (or runs headless when there is no display):\n"
     "  --screenshot F   render offscreen after --at seconds of game time and write PNG file F\n"
+    "  --room NAME      with --screenshot: the player stands in a corner of that room (a Room\n"
+    "                   object's name) looking across it; --map lists the rooms\n"
     "  --at S           game seconds to run at the fixed step before the screenshot (default 0;\n"
     "                   with --drive, default: where the script ends)\n"
     "  --size WxH       window or screenshot size in pixels (default 1280x720); headless: the\n"
@@ -59,7 +61,7 @@ int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::stri
     out.vsync = false;
     return 1;
   }
-  if (a != "--screenshot" && a != "--at" && a != "--size" && a != "--fps" && a != "--density") return 0;
+  if (a != "--screenshot" && a != "--room" && a != "--at" && a != "--size" && a != "--fps" && a != "--density") return 0;
   if (i + 1 >= argc) {
     error = std::string(a) + " needs a value";
     return -1;
@@ -68,6 +70,8 @@ int parseWindowFlag(int argc, char** argv, int& i, WindowOptions& out, std::stri
   std::uint64_t n = 0;
   if (a == "--screenshot") {
     out.screenshot = v;
+  } else if (a == "--room") {
+    out.room = v;
   } else if (a == "--at") {
     if (!readDecimal(v, 0, kMaxRunSeconds, out.at)) {
       error = badValue(a, "game seconds from 0 to 86400", v);

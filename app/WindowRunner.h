@@ -10,6 +10,7 @@ namespace tiptoe {
 
 struct WindowOptions {
   std::string screenshot;          // --screenshot FILE.png: render one frame offscreen and exit
+  std::string room;                // --room NAME: the screenshot looks across that room
   double at = 0;                   // --at S: game seconds at the fixed step before the screenshot
   int width = 1280, height = 720;  // --size WxH: window or picture size, pixels
   bool sizeGiven = false;          // --size was on the command line

@@ -3,6 +3,7 @@
 //
 //   tiptoe [--scene FILE|NAME] [--size WxH] [--fps N] [--fullscreen]
 //   tiptoe --screenshot FILE.png [--scene FILE|NAME] [--at SECONDS] [--size WxH]
+//   tiptoe --screenshot FILE.png --room NAME [--scene FILE|NAME] [--size WxH]
 //   tiptoe --map FILE.png [--scene FILE|NAME] [--size WxH]
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
+  if (!window.room.empty() && window.screenshot.empty()) return usageError("--room needs --screenshot");
+  if (!window.room.empty() && !opt.drive.empty()) return usageError("--room and --drive cannot be combined");
   if (!map.empty()) {
     if (!window.screenshot.empty()) return usageError("--map and --screenshot cannot be combined");
     if (opt.scene.empty()) opt.scene = "GamePlay";  // the level, not the start-up scene

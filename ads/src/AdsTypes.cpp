@@ -9,10 +9,14 @@
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/rateus/InappReviewManager.h"
+#include "ads/rateus/NativeAndroidRateDialogListener.h"
+#include "ads/rateus/RateUsPopup.h"
 #include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/utils/GameplayTimerAd.h"
+#include "ads/utils/InternetCheck.h"
 #include "ads/utils/LoadSceneManager.h"
+#include "ads/utils/Quarn_NotificationPermission.h"
 #include "engine/boot/EngineTypes.h"
 
 namespace ads {
@@ -32,6 +36,12 @@ void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<TenjinSdkInitializer>("TenjinSdkInitializer", "connects the attribution SDK at start and forwards paid impressions");
   r.add<QuarnAdmobManager>("QuarnAdmobManager", "the package's bottom banner on the direct ad SDK, hidden until shown");
   r.add<GameplayTimerAd>("GameplayTimerAd", "the package's timed ad break: every gameplay_timer_ad + 1 s, a countdown, then the frozen ad-break panel");
+  r.add<RateUsPopup>("RateUsPopup", "the package's timed rating prompt: 65 s, then every Rate_us_popup s, until four stars or more");
+  r.add<NativeAndroidRateDialogListener>("NativeAndroidRateDialogListener",
+                                         "the package's rating dialog: stars, rate in the store or later; freezes the game while up");
+  r.add<Quarn_NotificationPermission>("Quarn_NotificationPermission",
+                                      "asks Android 13+ for the notification permission at the first start and every fifth");
+  r.add<InternetCheck>("InternetCheck", "watches the network; offline, the native alert until a network is there");
   r.add<LoadSceneManager>("LoadSceneManager", "loads a scene in single mode after a delay of game time");
 }
 

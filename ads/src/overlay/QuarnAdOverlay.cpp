@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "ads/controller/AdsIds.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/platform/ScreenInfo.h"
+#include "sdk/android/AndroidBridge.h"
+#include "sdk/dialogs/SimulatedAlertDialog.h"
 #include "sdk/direct/DirectAdSdk.h"
 #include "sdk/mediation/SimulatedMediationSdk.h"
 
@@ -34,6 +37,14 @@ const eng::Color kFullscreenBackground{0.07f, 0.08f, 0.1f, 1};
 const eng::Color kViewBackground{0.92f, 0.92f, 0.9f, 1};
 const eng::Color kViewInk{0.15f, 0.15f, 0.18f, 1};
 const eng::Color kCloseBackground{0.3f, 0.32f, 0.36f, 1};
+const eng::Color kDialogShade{0, 0, 0, 0.45f};
+const eng::Color kDialogBackground{0.97f, 0.97f, 0.97f, 1};
+const eng::Color kDialogButton{0.85f, 0.87f, 0.9f, 1};
+constexpr float kDialogWidth = 300;   // density-independent units
+constexpr float kDialogHeight = 180;
+constexpr float kDialogTextSize = 16;
+constexpr int kDialogMaxButtons = 3;  // a native alert has at most three
+const char* kPermissionTitle = "Allow Tiptoe to send you notifications?";
 
 eng::ui::RectTransform* rectOf(eng::GameObject* o) { return o->getComponent<eng::ui::RectTransform>(); }
 
@@ -99,6 +110,13 @@ eng::ui::Button* QuarnAdOverlay::closeButton() const { return close_.get(); }
 eng::ui::Text* QuarnAdOverlay::countdownText() const { return countdown_.get(); }
 eng::GameObject* QuarnAdOverlay::bannerPanel() const { return banner_.get(); }
 eng::GameObject* QuarnAdOverlay::mrecPanel() const { return mrec_.get(); }
+eng::GameObject* QuarnAdOverlay::dialogPanel() const { return dialog_.get(); }
+std::vector<eng::ui::Button*> QuarnAdOverlay::dialogButtons() const {
+  std::vector<eng::ui::Button*> out;
+  for (const auto& b : dialogButtons_)
+    if (auto* button = b.get(); button && button->gameObject().activeSelf()) out.push_back(button);
+  return out;
+}
 
 void QuarnAdOverlay::Awake() {
   if (auto* live = instance.get(); live && live != this) {
@@ -155,6 +173,35 @@ void QuarnAdOverlay::build() {
   closeLabel_ = eng::Ref<eng::ui::Text>(label(w, closeObject, "Label", "X", eng::Color::white()));
   panel->setActive(false);
   fullscreen_ = eng::Ref<eng::GameObject>(panel);
+
+  // The system dialog: a shade over the whole screen (taps stop there) and a box in its middle.
+  auto* shade = child(w, canvasObject, "Dialog");
+  rectOf(shade)->stretch();
+  shade->addComponent<eng::ui::Image>()->color = kDialogShade;
+  auto* box = child(w, shade, "Box");
+  auto* br = rectOf(box);
+  br->anchorMin = br->anchorMax = br->pivot = {0.5f, 0.5f};
+  box->addComponent<eng::ui::Image>()->color = kDialogBackground;
+  dialogTitle_ = eng::Ref<eng::ui::Text>(label(w, box, "Title", "", kViewInk));
+  dialogMessage_ = eng::Ref<eng::ui::Text>(label(w, box, "Message", "", kViewInk));
+  for (auto [t, from, to] : {std::tuple{dialogTitle_.get(), 0.72f, 0.95f}, {dialogMessage_.get(), 0.35f, 0.72f}}) {
+    auto* r = rectOf(&t->gameObject());
+    r->anchorMin = {0.05f, from};
+    r->anchorMax = {0.95f, to};
+    r->sizeDelta = {0, 0};
+  }
+  for (int i = 0; i < kDialogMaxButtons; ++i) {
+    auto* o = child(w, box, "Button");
+    o->addComponent<eng::ui::Image>()->color = kDialogButton;
+    auto* b = o->addComponent<eng::ui::Button>();
+    b->onClick.addListener([self, i] {
+      if (auto* ov = self.get()) ov->pressDialog(i);
+    });
+    dialogButtons_.emplace_back(b);
+    dialogLabels_.emplace_back(label(w, o, "Label", "", kViewInk));
+  }
+  shade->setActive(false);
+  dialog_ = eng::Ref<eng::GameObject>(shade);
 }
 
 void QuarnAdOverlay::LateUpdate() {
@@ -165,6 +212,68 @@ void QuarnAdOverlay::LateUpdate() {
   syncViews(sim, density, static_cast<float>(screen.height));
   syncDirect(static_cast<float>(screen.height));
   syncFullscreen(sim, density);
+  syncDialog(screen.density);
+}
+
+void QuarnAdOverlay::syncDialog(float density) {
+  eng::GameObject* shade = dialog_.get();
+  if (!shade) return;
+  std::string title, message;
+  std::vector<std::string> buttons;
+  auto* alerts = sdk::dialogs::SimulatedAlertDialog::find(world());
+  auto* android = sdk::android::SimulatedAndroidBridge::find(world());
+  if (const eng::AlertRequest* a = alerts ? alerts->top() : nullptr) {
+    title = a->title;
+    message = a->message;
+    buttons = a->buttons;
+  } else if (android && !android->dialogPermission().empty()) {
+    title = kPermissionTitle;
+    buttons = {"Allow", "Don't allow"};
+  }
+  const bool on = !buttons.empty();
+  if (shade->activeSelf() != on) shade->setActive(on);
+  if (!on) return;
+  eng::InputState::of(world()).wantPointer();
+  const int fontSize = pixels(kDialogTextSize, density);
+  if (auto* t = dialogTitle_.get()) {
+    setIfChanged(t->text, title);
+    setIfChanged(t->fontSize, fontSize + fontSize / 4);
+  }
+  if (auto* t = dialogMessage_.get()) {
+    setIfChanged(t->text, message);
+    setIfChanged(t->fontSize, fontSize);
+  }
+  if (auto* box = shade->transform().childCount() > 0 ? &shade->transform().child(0)->gameObject() : nullptr)
+    setIfChanged(rectOf(box)->sizeDelta, eng::Vector2{kDialogWidth * density, kDialogHeight * density});
+  const int n = std::min(static_cast<int>(buttons.size()), kDialogMaxButtons);
+  for (int i = 0; i < kDialogMaxButtons; ++i) {
+    eng::ui::Button* b = dialogButtons_[static_cast<std::size_t>(i)].get();
+    if (!b) continue;
+    eng::GameObject& o = b->gameObject();
+    if (o.activeSelf() != (i < n)) o.setActive(i < n);
+    if (i >= n) continue;
+    // Side by side along the box's bottom fifth.
+    auto* r = rectOf(&o);
+    const float left = 0.05f + 0.9f * static_cast<float>(i) / static_cast<float>(n);
+    setIfChanged(r->anchorMin, eng::Vector2{left + 0.01f, 0.06f});
+    setIfChanged(r->anchorMax, eng::Vector2{left + 0.9f / static_cast<float>(n) - 0.01f, 0.28f});
+    setIfChanged(r->sizeDelta, eng::Vector2{0, 0});
+    if (auto* t = dialogLabels_[static_cast<std::size_t>(i)].get()) {
+      setIfChanged(t->text, buttons[static_cast<std::size_t>(i)]);
+      setIfChanged(t->fontSize, fontSize);
+    }
+  }
+}
+
+void QuarnAdOverlay::pressDialog(int index) {
+  if (auto* alerts = sdk::dialogs::SimulatedAlertDialog::find(world()); alerts && alerts->top()) {
+    (void)alerts->press(index);
+  } else if (auto* android = sdk::android::SimulatedAndroidBridge::find(world());
+             android && !android->dialogPermission().empty()) {
+    (void)android->answer(index == 0);
+  }
+  // Off the screen at once; the next frame shows the next dialog, if any.
+  if (auto* shade = dialog_.get()) shade->setActive(false);
 }
 
 void QuarnAdOverlay::syncViews(SimulatedMediationSdk* sim, float density, float screenHeight) {

@@ -12,6 +12,11 @@
 // The countdown runs in real time, since the game may stand still under a full-screen ad.
 // With another SDK (a device's, which draws its own ads) it shows nothing.
 //
+// The simulated system dialogs are drawn the same way, above everything else: the native
+// alert on top (sdk::dialogs::SimulatedAlertDialog) or else the notification-permission
+// dialog (sdk::android::SimulatedAndroidBridge), as a box with the title, the message and one
+// button per choice; a tap on a button answers the dialog.
+//
 // A scene component that survives scene loads with its object; the first one created is the
 // instance and a later copy destroys its object.
 #pragma once
@@ -58,6 +63,9 @@ class QuarnAdOverlay : public eng::Component {
   eng::GameObject* mrecPanel() const;
   // The boxes of the direct ad SDK's views that are showing an ad now, in the SDK's order.
   std::vector<eng::GameObject*> directPanels() const;
+  // The system dialog's box; inactive while no dialog is open. Its buttons, left to right.
+  eng::GameObject* dialogPanel() const;
+  std::vector<eng::ui::Button*> dialogButtons() const;
 
   // Converts a view frame of the SDK (density-independent units from the top-left corner)
   // into screen pixels from the lower-left, as the UI lays out.
@@ -71,6 +79,8 @@ class QuarnAdOverlay : public eng::Component {
   void syncViews(sdk::mediation::SimulatedMediationSdk* sim, float density, float screenHeight);
   void syncDirect(float screenHeight);
   void closeEarly();
+  void syncDialog(float density);
+  void pressDialog(int index);
 
   bool duplicate_ = false;
   eng::Ref<eng::GameObject> fullscreen_, banner_, mrec_;
@@ -79,4 +89,8 @@ class QuarnAdOverlay : public eng::Component {
   eng::Ref<eng::GameObject> canvas_;
   std::vector<eng::Ref<eng::GameObject>> direct_;  // one box per direct view, made as needed
   int secondsShown_ = -1;
+  eng::Ref<eng::GameObject> dialog_;
+  eng::Ref<eng::ui::Text> dialogTitle_, dialogMessage_;
+  std::vector<eng::Ref<eng::ui::Button>> dialogButtons_;
+  std::vector<eng::Ref<eng::ui::Text>> dialogLabels_;
 };

@@ -1,0 +1,77 @@
+// The connectivity alert on the simulated alert dialog and the switchable reachability:
+// offline, the alert on the first frame and again after each dismissal; online again, checks
+// every frame once the alert is dismissed; the alert drawn by the overlay, the time scale
+// untouched, one check chain and one alert however often retry is pressed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "ads/utils/InternetCheck.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "sdk/dialogs/SimulatedAlertDialog.h"
+#include "support/AdsHarness.h"
+
+namespace adstest {
+namespace {
+
+using sdk::dialogs::SimulatedAlertDialog;
+
+struct Connectivity : AdsTest {
+  Connectivity()
+      : alerts(SimulatedAlertDialog::install(h.world)),
+        network(static_cast<eng::FakeNetworkReachability&>(
+            h.world.addService<eng::NetworkReachability>(std::make_unique<eng::FakeNetworkReachability>()))) {}
+  InternetCheck* make() { return h.world.createObject("InternetCheck")->addComponent<InternetCheck>(); }
+  void online(bool on) { network.value = on ? eng::Reachability::ViaCarrier : eng::Reachability::NotReachable; }
+  void frame() { h.run(0.02, 0.02); }
+
+  SimulatedAlertDialog& alerts;
+  eng::FakeNetworkReachability& network;
+};
+
+TEST_F(Connectivity, OfflineTheAlertComesBackUntilANetworkIsThere) {
+  online(false);
+  auto* overlay = h.world.createObject("Overlay")->addComponent<QuarnAdOverlay>();
+  make();
+  frame();
+  frame();
+  ASSERT_EQ(alerts.openCount(), 1);
+  EXPECT_EQ(alerts.top()->title, "No Internet Connection");
+  EXPECT_EQ(alerts.top()->message, "Check Your Internet Connection And Try Again.");
+  EXPECT_EQ(h.log.count("No internet connection"), 1);
+  EXPECT_TRUE(overlay->dialogPanel()->activeSelf()) << "drawn over the game";
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+
+  overlay->dialogButtons().at(0)->onClick.invoke();  // dismissed, still offline: at once again
+  EXPECT_EQ(alerts.shownCount(), 2);
+  online(true);
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(alerts.shownCount(), 2) << "nothing happens until the alert is dismissed";
+  ASSERT_TRUE(alerts.press(0));
+  EXPECT_EQ(alerts.openCount(), 0);
+  frame();
+  EXPECT_FALSE(overlay->dialogPanel()->activeSelf());
+  online(false);  // going offline during play: the alert on the next frame
+  frame();
+  frame();
+  EXPECT_EQ(alerts.shownCount(), 3);
+}
+
+TEST_F(Connectivity, RetryAddsNoSecondCheckOrAlert) {
+  auto* check = make();
+  frame();
+  for (int i = 0; i < 5; ++i) check->Retry_Btn_Clicked();
+  online(false);
+  frame();
+  frame();
+  for (int i = 0; i < 5; ++i) check->Retry_Btn_Clicked();
+  EXPECT_EQ(alerts.shownCount(), 1);
+  EXPECT_EQ(h.log.count("No internet connection"), 1);
+}
+
+}  // namespace
+}  // namespace adstest

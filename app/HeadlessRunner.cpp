@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Autoplay.h"
 #include "Drive.h"
 #include "Session.h"
 #include "engine/core/Log.h"
@@ -36,12 +37,15 @@ int runHeadless(const RunOptions& opt) {
   }
   std::unique_ptr<eng::ScriptDriver> drive;
   if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive))) return 2;
+  std::unique_ptr<Tamsel::AutoPlayer> bot;
+  if (opt.autoplay) bot = openAutoplay(world, opt.seed);
   auto loaded = world.scenes().loadNow(opt.scene);
   if (!loaded) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
     return 2;
   }
   if (drive) return playDrive(*drive);
+  if (bot) return playAutoplay(*bot, opt.seed);
   const double step = world.time().fixedDeltaTime;
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);

@@ -7,6 +7,7 @@
 //   tiptoe --map FILE.png [--scene FILE|NAME] [--size WxH]
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
+//   tiptoe --headless --autoplay [--scene FILE|NAME] [--seed N] [--data-dir DIR]
 //   tiptoe types [--json | --markdown]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
@@ -35,6 +36,8 @@ const char* kUsage =
     "  --map FILE       write a top-down picture of the level (--scene, default GamePlay) to PNG\n"
     "                   file FILE, --size WxH (default 1280x720): walls, rooms, task spots,\n"
     "                   zones, the parents' ways, spawn and cleaning points, and a legend\n"
+    "  --autoplay       (with --headless) a bot plays the level (default GamePlay) to its escape:\n"
+    "                   one JSON line per finished task, then a summary; exit 1 when stuck\n"
     "  --seed N         seed for the random source (default 0)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   tiptoe::WindowOptions window;
   std::string windowError;
   std::string map;
+  bool secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](std::string_view flag) -> const char* {
@@ -84,10 +88,13 @@ int main(int argc, char** argv) {
       map = argv[++i];
     } else if (a == "--headless") {
       opt.headless = true;
+    } else if (a == "--autoplay") {
+      opt.autoplay = true;
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
                a == "--drive") {
       const char* v = value(a);
       if (!v) return usageError(std::string(a) + " needs a value");
+      secondsGiven = secondsGiven || a == "--seconds";
       if (a == "--scene") opt.scene = v;
       else if (a == "--data-dir") opt.dataDir = v;
       else if (a == "--scene-dir") opt.sceneDir = v;
@@ -101,6 +108,12 @@ int main(int argc, char** argv) {
     } else {
       return usageError("unknown argument '" + std::string(a) + "'");
     }
+  }
+  if (opt.autoplay) {
+    if (!opt.headless) return usageError("--autoplay needs --headless");
+    if (!opt.drive.empty() || secondsGiven) return usageError("--autoplay plays on its own: no --drive or --seconds with it");
+    if (!window.screenshot.empty() || !map.empty()) return usageError("--autoplay cannot take a --screenshot or a --map");
+    if (opt.scene.empty()) opt.scene = "GamePlay";
   }
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
   if (!window.room.empty() && window.screenshot.empty()) return usageError("--room needs --screenshot");

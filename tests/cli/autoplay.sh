@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The headless autoplay plays the level to its escape for 20 seeds in a row (the seeds vary the
+# photo frame's code, the parent's start on its patrol and the bot's own choices): each run
+# exits 0, prints one line per finished task in order and a summary that says it escaped;
+# in a level with a parent or a dog each run is caught once, mops every spot and goes on.
+# Its log holds no warning or error but the game's own fixed texts. It counts frames, never
+# wall time, so a slow machine plays the same runs. Then the flag's errors.
+set -u
+exe=$1; root=$2
+level=${AUTOPLAY_LEVEL:-GamePlay}
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; printf '%s\n' "$out"; exit 1; }
+
+# The game's own fixed warning texts (a scene reference left empty on purpose, say).
+allowed='^(warning: (ButtonFunc: Button reference is null!|Buttons are empty\.\.\.|ToggleFunc: Toggle reference is null!|SliderFunc: Slider reference is null!|InputField_Func: InputField reference is null!)|error: Game Manager not found\.\.\.)$'
+scene="$root/scenes/$level.json"
+adversaries=0
+grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1
+tasks=$(grep -Ec '"type": *"Task"' "$scene")
+
+for seed in $(seq 1 20); do
+  out=$("$exe" --headless --autoplay --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp" --seed "$seed" 2>&1)
+  status=$?
+  [ $status -eq 0 ] || fail "seed $seed: exit $status"
+  summary=$(printf '%s\n' "$out" | tail -n 1)
+  printf '%s\n' "$summary" | grep -q '"escaped":true' || fail "seed $seed: did not escape"
+  printf '%s\n' "$summary" | grep -q "\"seed\":$seed" || fail "seed $seed: the summary names another seed"
+  # One line per task, in order, each with its game time.
+  got=$(printf '%s\n' "$out" | grep -Eo '^\{"task":[0-9]+,"t":[0-9.]+\}$' | grep -Eo '"task":[0-9]+' | tr -dc '0-9\n' | tr '\n' ' ')
+  want=$(seq 0 $((tasks - 1)) | tr '\n' ' ')
+  [ "$got" = "$want" ] || fail "seed $seed: task lines '$got', want '$want'"
+  if [ $adversaries -eq 1 ]; then
+    printf '%s\n' "$summary" | grep -Eq '"catches":[1-9]' || fail "seed $seed: never caught"
+    printf '%s\n' "$summary" | grep -Eq '"spotsCleaned":[1-9]' || fail "seed $seed: no spot mopped"
+  fi
+  problems=$(printf '%s\n' "$summary" | sed -n 's/.*"problems":\[\(.*\)\]}$/\1/p' | sed 's/","/"\n"/g' | sed 's/^"//; s/"$//' |
+    grep -v '^$' | grep -Ev "$allowed")
+  [ -z "$problems" ] || fail "seed $seed: the log holds $problems"
+done
+
+# The flag: only headless, and on its own.
+out=$("$exe" --autoplay --scene-dir "$root/scenes" --data-dir "$tmp" 2>&1); status=$?
+[ $status -eq 2 ] || fail "--autoplay without --headless: exit $status"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] && printf '%s\n' "$out" | grep -q -- '--autoplay needs --headless' ||
+  fail "--autoplay without --headless: want one line"
+out=$("$exe" --headless --autoplay --seconds 5 --data-dir "$tmp" 2>&1); status=$?
+[ $status -eq 2 ] || fail "--autoplay with --seconds: exit $status"
+out=$("$exe" --headless --autoplay --seed x --data-dir "$tmp" 2>&1); status=$?
+[ $status -eq 2 ] && printf '%s\n' "$out" | grep -q "seed expects" || fail "--autoplay with a bad seed: exit $status"
+echo "ok: $level escaped for 20 seeds"

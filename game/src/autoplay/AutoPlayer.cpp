@@ -19,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/RichText.h"
+#include "game/ads/InGameAd.h"
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/DogBowl.h"
 #include "game/adversaries/Parent.h"
@@ -34,6 +35,7 @@
 #include "game/inventory/InventoryManager.h"
 #include "game/lock/ElectricLock.h"
 #include "game/lock/HandleMain_ElectricLock.h"
+#include "game/prompt/RandomTask.h"
 #include "game/punishment/DustyArea.h"
 #include "game/punishment/Mop_Trigger.h"
 #include "game/tasks/TaskManager.h"
@@ -539,6 +541,7 @@ struct AutoPlayer::Impl {
     if (!g || !t || !t->currentTask || !player()) return wait(0.1);
     planCatch();
     if (handleAd()) return;
+    if (handlePanels()) return;
     if (handleKeypad()) return;
     if (g->isCleaning) return clean();
     inMopZoneSince = -1;
@@ -578,6 +581,28 @@ struct AutoPlayer::Impl {
     // Interstitials and app-open ads close by themselves.
     issue(Json::array({{{"waitReal", 0.2}}}));
     return true;
+  }
+
+  // Panels that stop play and that the bot did not ask for: the timed ad break (OK), a prompt
+  // (its cross), the pause and lose panels (resume, revive).
+  bool handlePanels() {
+    auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
+    auto press = [this](const eng::Ref<eng::ui::Button>& b) {
+      if (!b || !b->gameObject().activeInHierarchy()) return false;
+      tap(b->gameObject());
+      return true;
+    };
+    std::vector<InGameAd*> breaks;
+    world.findObjectsOfType(breaks);
+    for (InGameAd* b : breaks)
+      if (shown(b->adBreakPanel) && press(b->ok)) return true;
+    if (RandomTask* prompt = RandomTask::instance.get(); prompt && shown(prompt->randomTask_Panel) && press(prompt->rt_cross_Btn))
+      return true;
+    if (UI_Manager* ui = gm()->UI.get()) {
+      if (shown(ui->pausePanel) && press(ui->resume_Btn)) return true;
+      if (shown(ui->losePanel) && press(ui->revive_Btn)) return true;
+    }
+    return false;
   }
 
   // The code on the photo frame, as the player reads it there.

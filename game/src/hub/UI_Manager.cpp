@@ -108,6 +108,7 @@ void UI_Manager::InstantDialogue_Func(const std::string& _str, std::optional<Col
   auto* panel = instantDialogue_Panel.get();
   if (!panel) return;
   panel->setActive(true);
+  shown.invoke("message", _str);
   eng::Ref<UI_Manager> self(this);
   eng::Ref<eng::GameObject> panelRef(panel);
   Color color = _color.value_or(Color::white());
@@ -153,6 +154,7 @@ void UI_Manager::InstantDialogue_Func_Stop() {
 void UI_Manager::Set_SingleObjective(const std::string& _str, std::optional<Color> _color,
                                      std::function<void()> _action) {
   End_SingleObjective();
+  shown.invoke("objective", _str);
   eng::Ref<UI_Manager> self(this);
   InstantDialogue_Func(_str, Color::white(), [self] {
     if (auto* ui = self.get()) ui->Init_Hint(kObjectiveShow, false);

@@ -113,6 +113,7 @@ void UI_Manager::PauseFunc() {
   gamePause_ = true;
   eng::Time::setTimeScale(0);
   show(pausePanel, true);
+  if (pausePanel) shown.invoke("panel", "pause");
 }
 
 void UI_Manager::ResumeFunc() {
@@ -152,7 +153,10 @@ void UI_Manager::afterRealSeconds(float seconds, std::function<void(UI_Manager&)
 
 void UI_Manager::GameFail_Func() {
   show(generalCnvs, false);
-  afterRealSeconds(kPanelDelay, [](UI_Manager& ui) { show(ui.losePanel, true); });
+  afterRealSeconds(kPanelDelay, [](UI_Manager& ui) {
+    show(ui.losePanel, true);
+    if (ui.losePanel) ui.shown.invoke("panel", "lose");
+  });
 }
 
 void UI_Manager::GameWin_Func() {
@@ -160,6 +164,7 @@ void UI_Manager::GameWin_Func() {
   afterRealSeconds(kPanelDelay, [](UI_Manager& ui) {
     AdsFunctions::Native("Escaped_mrec");
     show(ui.completePanel, true);
+    if (ui.completePanel) ui.shown.invoke("panel", "complete");
   });
 }
 

@@ -36,7 +36,10 @@ void TaskManager::Init_Task() {
   if (!gm) return;
   if (auto* ui = gm->UI.get()) {
     if (auto* c = ui->generalCnvs.get()) c->setActive(false);
-    if (auto* p = ui->completePanel.get()) p->setActive(true);
+    if (auto* p = ui->completePanel.get()) {
+      p->setActive(true);
+      ui->shown.invoke("panel", "complete");
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/hub/UI_Manager.h"
 #include "hud/PanelsScene.h"
 #include "support/GameplayFixture.h"
+#include "support/HudJournal.h"
 
 namespace {
 
@@ -230,6 +231,8 @@ TEST_F(RulesHud, ClosingTheSkipOfferShowsItsInterstitialOnlyWithItsFlag) {
 }
 
 TEST_F(RulesHud, TheLoseAndCompletePanelsComeTwoRealSecondsLaterEvenWhilePaused) {
+  test::HudJournal hud;
+  hud.attach(ui());
   world.time().timeScale = 0;
   ui()->GameFail_Func();
   ui()->GameWin_Func();
@@ -238,9 +241,11 @@ TEST_F(RulesHud, TheLoseAndCompletePanelsComeTwoRealSecondsLaterEvenWhilePaused)
   EXPECT_FALSE(active("HUD/LosePanel"));
   EXPECT_FALSE(active("HUD/CompletePanel"));
   EXPECT_FALSE(requested("mrec", "Escaped_mrec"));
+  EXPECT_TRUE(hud.take().empty());
   seconds(0.2);
   EXPECT_TRUE(active("HUD/LosePanel"));
   EXPECT_TRUE(active("HUD/CompletePanel"));
+  EXPECT_EQ(hud.take(), (std::vector<std::string>{"panel: lose", "panel: complete"})) << "each once, in the order asked";
   EXPECT_TRUE(requested("mrec", "Escaped_mrec"));
   press("HUD/LosePanel/Revive");
   EXPECT_FALSE(active("HUD/LosePanel"));

@@ -2,6 +2,7 @@
 
 #include "game/core/Data.h"
 #include "support/GameplayFixture.h"
+#include "support/HudJournal.h"
 
 namespace {
 
@@ -50,7 +51,11 @@ TEST_F(TaskFlow, AFreshSceneStartsAtTaskZeroWhateverWasStored) {
 
 TEST_F(TaskFlow, FinishingEveryTaskShowsTheCompletePanelAndKeepsTheLastTaskObject) {
   start();
+  test::HudJournal hud;
+  hud.attach(ui());
   for (int i = 0; i < 3; ++i) tasks()->Update_Task();
+  EXPECT_EQ(hud.take(), (std::vector<std::string>{"objective: Second", "objective: Third", "panel: complete"}))
+      << "each next objective once, in order, then the complete panel";
   EXPECT_EQ(Data::GetData_Int(Data::TaskNumber), 3);
   EXPECT_FALSE(active("HUD/General"));
   EXPECT_TRUE(active("HUD/CompletePanel"));

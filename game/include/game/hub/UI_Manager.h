@@ -52,6 +52,10 @@ class UI_Manager : public eng::Component {
   eng::Ref<eng::ui::Button> goToModeSelection;
   // Raised by nothing in the game; the guard dog listens to reset its countdown.
   eng::Event<> failGame;
+  // What the HUD puts in front of the player, as it does: the kind ("message", "objective" or
+  // "panel") and the text, or the panel ("pause", "lose", "complete"). For observers that
+  // keep a record; the HUD's own behaviour does not depend on it.
+  eng::Event<const std::string&, const std::string&> shown;
   bool gamePause() const { return gamePause_; }
 
   void Awake() override;

@@ -11,14 +11,19 @@ constexpr float kSofterFoot = 0.8f;
 }  // namespace
 
 void FootstepSound::Bind(eng::TypeBuilder<FootstepSound>& t) {
-  t.field("agent", &FootstepSound::agent, "the navigation agent whose walking paces the steps")
-      .field("source", &FootstepSound::source, "positional source the steps are heard from")
+  t.field("agent", &FootstepSound::agent, "the navigation agent whose walking paces the steps; null: its own")
+      .field("source", &FootstepSound::source, "positional source the steps are heard from; null: its own")
       .field("clip", &FootstepSound::clip, "one footstep")
       .field("stride", &FootstepSound::stride, "metres walked between two steps")
       .range(0.1, 5)
       .field("minSpeed", &FootstepSound::minSpeed, "m/s: slower counts as standing")
       .range(0, 10)
       .readOnly("steps", &FootstepSound::steps_, "footsteps played so far");
+}
+
+void FootstepSound::Awake() {
+  if (!agent) agent = getComponent<eng::NavMeshAgent>();
+  if (!source) source = getComponent<eng::AudioSource>();
 }
 
 void FootstepSound::Update() {

@@ -28,8 +28,9 @@ constexpr double kFrame = 0.02;  // seconds a world frame lasts
 constexpr int kFrameSamples = 960;  // the mixer's frames in one world frame at 48 kHz
 
 // A 40 x 40 m floor with its navigation mesh, the listener at head height facing +Z (its right
-// is +X), and the mother standing at `at` with her steps' positional source.
-std::string floorScene(Vector3 at) {
+// is +X), and the mother standing at `at` with her steps' positional source. `wired`: the steps
+// name their agent and source; otherwise they find the object's own.
+std::string floorScene(Vector3 at, bool wired) {
   auto num = [](float v) { return std::to_string(v); };
   return R"({"objects": [
     {"name": "Nav", "components": [{"type": "NavMeshSurface"}]},
@@ -39,8 +40,8 @@ std::string floorScene(Vector3 at) {
     {"name": "Mother", "position": [)" + num(at.x) + ", 0, " + num(at.z) + R"(], "components": [
       {"type": "NavMeshAgent", "fields": {"speed": 1.5}},
       {"type": "AudioSource", "fields": {"spatialBlend": 1, "minDistance": 1.5, "maxDistance": 20, "playOnAwake": false}},
-      {"type": "FootstepSound", "fields": {"agent": "Mother:NavMeshAgent", "source": "Mother:AudioSource",
-        "clip": "footstep"}}]}
+      {"type": "FootstepSound", "fields": {)" + std::string(wired ? R"("agent": "Mother:NavMeshAgent",
+        "source": "Mother:AudioSource", )" : "") + R"("clip": "footstep"}}]}
   ]})";
 }
 
@@ -52,7 +53,8 @@ class Footsteps : public ::testing::Test {
     eng::Prefs::install(std::move(previous_));
   }
 
-  // `onDevice`: SDL's dummy device, paused; otherwise the silent backend.
+  // `onDevice`: SDL's dummy device, paused, and the steps left to find their own agent and
+  // source; otherwise the silent backend and the steps wired by name.
   void build(Vector3 at, bool onDevice = false) {
     world = std::make_unique<eng::World>();
     std::unique_ptr<eng::AudioBackend> backend;
@@ -64,7 +66,7 @@ class Footsteps : public ::testing::Test {
     }
     auto st = Tamsel::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
     ASSERT_TRUE(st) << st.error();
-    auto r = world->scenes().loadFromText(floorScene(at), "Floor.json", eng::LoadSceneMode::Single);
+    auto r = world->scenes().loadFromText(floorScene(at, !onDevice), "Floor.json", eng::LoadSceneMode::Single);
     ASSERT_TRUE(r) << r.error();
     world->runFrames(1, kFrame);
     steps = world->findAny("Mother")->getComponent<FootstepSound>();

@@ -14,12 +14,13 @@ namespace Tamsel {
 
 class FootstepSound : public eng::Component {
  public:
-  eng::Ref<eng::NavMeshAgent> agent;  // whose walking paces the steps
-  eng::Ref<eng::AudioSource> source;  // positional: the steps come from its object
+  eng::Ref<eng::NavMeshAgent> agent;  // whose walking paces the steps; unset: the object's own
+  eng::Ref<eng::AudioSource> source;  // positional: the steps come from its object; unset: the object's own
   eng::AudioClipRef clip;             // one step
   float stride = 0.75f;               // metres walked between two steps (1.5 m/s: two a second)
   float minSpeed = 0.25f;             // m/s: slower counts as standing (turning on the spot)
 
+  void Awake() override;
   // Walked distance in game time, so a paused game walks and steps no further.
   void Update() override;
 

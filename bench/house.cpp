@@ -1,0 +1,376 @@
+// The game's own level (scenes/GamePlay.json) as the player meets it: the booted game, both
+// parents, the dog, every zone and the player.
+//
+//   BM_HouseMemory        resident memory step by step in a fresh process, to name what takes
+//                         it: the GL driver and context, the renderer's meshes, textures and
+//                         font, the game's boot (synthesised sounds, the type registry), the
+//                         level (objects, colliders, navigation mesh) and the first frame drawn.
+//                         Counters in MB; runs first, so nothing before it has grown the heap.
+//   BM_HouseFixedStep     one fixed step of the whole level: a frame at the fixed step less a
+//                         frame with no step (same updates, routines and tweens), both timed
+//                         alternately. Counters: step_us (median), frame_us, tick_us.
+//   BM_HouseFlight        a frame in a hidden 1280x720 window on llvmpipe while the player
+//                         flies through every room (World::tick, render, present, glFinish),
+//                         as the house500 flight does. Counters: median_ms, p95_ms, fps, cpu_ms,
+//                         rooms, path_m, peak_rss_mb. Run it on two cores with
+//                         LP_NUM_THREADS=2 taskset -c 0,1.
+//   BM_HouseColdStart     the tiptoe executable's screenshot of the level: process start to the
+//                         first finished frame, and its peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/MeshAssets.h"
+#include "engine/gfx/MeshLibrary.h"
+#include "engine/core/World.h"
+#include "engine/gfx/GlRenderer.h"
+#include "engine/navigation/NavMeshComponents.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/player/FirstPersonController.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Boot.h"
+#include "game/map/LevelMap.h"
+
+namespace {
+
+using eng::Vector3;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr const char* kLevel = "GamePlay";
+constexpr float kEyeHeight = 1.45f;  // metres above the floor: the player's camera
+
+double residentMB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+  return 0;
+}
+double rssMB() { return residentMB("VmRSS:"); }
+double peakMB() { return residentMB("VmHWM:"); }
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+// The level booted as the executable boots it, on a memory store and a manual clock.
+struct Level {
+  std::unique_ptr<eng::KeyValueStore> previous = eng::Prefs::install(eng::makeMemoryStore());
+  std::unique_ptr<eng::World> world;
+  std::string error;
+
+  Level() {
+    eng::Log::setStderr(false);  // the level's warnings are no part of the figures
+    eng::WorldSettings ws;
+    ws.sceneDirectory = TIPTOE_SCENE_DIR;
+    world = std::make_unique<eng::World>(ws);
+    if (auto st = Tamsel::bootWorld(*world, {TIPTOE_SCENE_DIR, nullptr}); !st) {
+      error = st.error();
+      return;
+    }
+    if (auto r = world->scenes().loadNow(kLevel); !r) error = r.error();
+  }
+  ~Level() {
+    world.reset();
+    eng::Prefs::install(std::move(previous));
+  }
+  // Every start routine has found the hub by then.
+  void settle() { world->runFrames(60, world->time().fixedDeltaTime); }
+};
+
+struct Gl {
+  std::unique_ptr<eng::Platform> platform;
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::gfx::Renderer> renderer;
+  std::string error;
+
+  bool openWindow() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto p = eng::createSdlPlatform({false});
+    if (!p) return error = p.error(), false;
+    platform = std::move(p.value());
+    eng::WindowSettings ws;
+    ws.width = kWidth;
+    ws.height = kHeight;
+    ws.hidden = true;
+    ws.vsync = false;
+    auto w = platform->createWindow(ws);
+    if (!w) return error = w.error(), false;
+    window = std::move(w.value());
+    return true;
+  }
+  bool openRenderer() {
+    eng::gfx::RenderSettings rs;
+    rs.assetDirectory = TIPTOE_ASSET_DIR;
+    auto r = eng::gfx::createGlRenderer(rs);
+    if (!r) return error = r.error(), false;
+    renderer = std::move(r.value());
+    return true;
+  }
+  void frame(eng::World& world) {
+    renderer->render(world, kWidth, kHeight);
+    window->present();
+    renderer->finish();
+  }
+};
+
+// The GL driver stays loaded until the process ends, as the executable keeps it: unloading it
+// strands the driver's own allocations.
+Gl& keptGl() {
+  static Gl& gl = *new Gl;
+  return gl;
+}
+
+void BM_HouseMemory(benchmark::State& state) {
+  eng::Log::setStderr(false);
+  for (auto _ : state) {
+    const double base = rssMB();
+    Gl& gl = keptGl();
+    if (!gl.window && !gl.openWindow()) return state.SkipWithError(("no window: " + gl.error).c_str());
+    const double afterContext = rssMB();
+    // The renderer's own start-up, piece by piece: the generated meshes (which it loads again,
+    // replacing these), the font atlas (built and dropped here), then the renderer itself:
+    // its shaders compiled by the driver and every upload.
+    eng::gfx::loadMeshAssets(TIPTOE_ASSET_DIR);
+    const double afterMeshes = rssMB();
+    { auto atlas = eng::gfx::FontAtlas::build(); }
+    const double afterFont = rssMB();
+    if (!gl.renderer && !gl.openRenderer()) return state.SkipWithError(("no renderer: " + gl.error).c_str());
+    const double afterRenderer = rssMB();
+    state.counters["mesh_load_mb"] = afterMeshes - afterContext;
+    state.counters["font_atlas_mb"] = afterFont - afterMeshes;
+    auto previous = eng::Prefs::install(eng::makeMemoryStore());
+    {
+      eng::WorldSettings ws;
+      ws.sceneDirectory = TIPTOE_SCENE_DIR;
+      eng::World world(ws);
+      if (auto st = Tamsel::bootWorld(world, {TIPTOE_SCENE_DIR, nullptr}); !st) return state.SkipWithError(st.error().c_str());
+      const double afterBoot = rssMB();
+      if (auto r = world.scenes().loadNow(kLevel); !r) return state.SkipWithError(r.error().c_str());
+      world.runFrames(1, 0);  // Start: the navigation mesh is loaded or built here
+      const double afterLevel = rssMB();
+      gl.frame(world);
+      const double afterFrame = rssMB();
+      // What of that is the game's own data, counted exactly.
+      double meshBytes = 0;
+      const auto& meshes = eng::gfx::MeshLibrary::instance();
+      for (int id = 0; id < meshes.count(); ++id)
+        meshBytes += static_cast<double>(meshes.mesh(id).vertices.size() * sizeof(eng::gfx::MeshVertex) +
+                                         meshes.mesh(id).indices.size() * sizeof(std::uint32_t));
+      eng::NavMeshSurface* surface = eng::NavMeshSurface::current();
+      const double navBytes = surface ? static_cast<double>(surface->mesh().save().size()) : 0;
+      state.counters["meshes_mb"] = meshBytes / (1024.0 * 1024.0);
+      state.counters["navmesh_mb"] = navBytes / (1024.0 * 1024.0);
+      state.counters["objects"] = static_cast<double>(world.objectCount());
+      state.counters["gl_context_mb"] = afterContext - base;
+      state.counters["renderer_mb"] = afterRenderer - afterFont;
+      state.counters["game_boot_mb"] = afterBoot - afterRenderer;
+      state.counters["level_mb"] = afterLevel - afterBoot;
+      state.counters["first_frame_mb"] = afterFrame - afterLevel;
+      state.counters["before_mb"] = base;
+      state.counters["total_mb"] = afterFrame;
+    }
+    eng::Prefs::install(std::move(previous));
+  }
+}
+BENCHMARK(BM_HouseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HouseFixedStep(benchmark::State& state) {
+  Level level;
+  if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
+  level.settle();
+  eng::World& world = *level.world;
+  const double step = world.time().fixedDeltaTime;
+  std::vector<double> steps, frames, ticks;
+  using clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = clock::now();
+    world.runFrames(1, step);
+    const auto t1 = clock::now();
+    world.runFrames(1, 0);
+    const auto t2 = clock::now();
+    const double tick = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    const double frame = std::chrono::duration<double, std::micro>(t2 - t1).count();
+    ticks.push_back(tick);
+    frames.push_back(frame);
+    steps.push_back(tick - frame);
+    state.SetIterationTime(std::max(0.0, tick - frame) * 1e-6);
+  }
+  state.counters["step_us"] = percentile(steps, 0.5);
+  state.counters["frame_us"] = percentile(frames, 0.5);
+  state.counters["tick_us"] = percentile(ticks, 0.5);
+}
+BENCHMARK(BM_HouseFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The flight: from the spawn point through the middle of every room, nearest room next, along
+// the navigation mesh's paths (through the doors) where it has one, else straight; with no
+// rooms, round the level's corners 1.5 m in.
+struct Flight {
+  std::vector<Vector3> points;  // on the floor
+  std::vector<float> along;     // metres from the start to each point
+  int rooms = 0;
+
+  float length() const { return along.empty() ? 0 : along.back(); }
+  Vector3 at(float s) const {
+    if (points.size() == 1) return points[0];
+    s = std::clamp(s, 0.0f, length());
+    auto it = std::upper_bound(along.begin(), along.end(), s);
+    const auto i = static_cast<std::size_t>(std::clamp<long>(it - along.begin(), 1, static_cast<long>(points.size()) - 1));
+    const float seg = along[i] - along[i - 1];
+    return eng::lerp(points[i - 1], points[i], seg > 0 ? (s - along[i - 1]) / seg : 0);
+  }
+};
+
+Flight planFlight(eng::World& world) {
+  const Tamsel::LevelPlan plan = Tamsel::readLevelPlan(world);
+  Vector3 start = plan.spawn ? Vector3{plan.spawn->x, 0, plan.spawn->y} : Vector3{};
+  std::vector<Vector3> stops{start};
+  std::vector<Vector3> left;
+  for (const auto& r : plan.rooms) left.push_back({r.centre.x, r.centre.y - r.size.y * 0.5f, r.centre.z});
+  Flight f;
+  f.rooms = static_cast<int>(left.size());
+  if (left.empty())
+    for (eng::Vector2 c : {eng::Vector2{plan.min.x + 1.5f, plan.min.y + 1.5f}, eng::Vector2{plan.max.x - 1.5f, plan.min.y + 1.5f},
+                           eng::Vector2{plan.max.x - 1.5f, plan.max.y - 1.5f}, eng::Vector2{plan.min.x + 1.5f, plan.max.y - 1.5f}})
+      stops.push_back({c.x, 0, c.y});
+  while (!left.empty()) {
+    auto next = std::min_element(left.begin(), left.end(), [&](Vector3 a, Vector3 b) {
+      return eng::distance(a, stops.back()) < eng::distance(b, stops.back());
+    });
+    stops.push_back(*next);
+    left.erase(next);
+  }
+  eng::NavMeshSurface* surface = eng::NavMeshSurface::current();
+  f.points.push_back(stops[0]);
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    auto path = surface ? surface->mesh().findPath(stops[i - 1], stops[i]) : eng::Result<eng::NavPath>::fail("no mesh");
+    if (path && path->corners.size() >= 2)
+      for (std::size_t k = 1; k < path->corners.size(); ++k) f.points.push_back(path->corners[k]);
+    else
+      f.points.push_back(stops[i]);
+  }
+  float s = 0;
+  for (std::size_t i = 0; i < f.points.size(); ++i) {
+    if (i > 0) s += eng::distance(f.points[i - 1], f.points[i]);
+    f.along.push_back(s);
+  }
+  return f;
+}
+
+void BM_HouseFlight(benchmark::State& state) {
+  Gl& gl = keptGl();
+  if (!gl.window && !gl.openWindow()) return state.SkipWithError(("no window: " + gl.error).c_str());
+  if (!gl.renderer && !gl.openRenderer()) return state.SkipWithError(("no renderer: " + gl.error).c_str());
+  Level level;
+  if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
+  level.settle();
+  eng::World& world = *level.world;
+  auto* player = world.findObjectOfType<eng::FirstPersonController>();
+  if (!player || !player->cameraPivot) return state.SkipWithError("the level has no player with a camera");
+  eng::GameObject& body = player->gameObject();
+  eng::GameObject& camera = *player->cameraPivot;
+  const float eyeAboveBody = camera.transform().position().y - body.transform().position().y;
+  const Flight flight = planFlight(world);
+  // One frame per 10 cm walked, at least the house500 flight's 300; 30 frames of warm-up.
+  const int frames = std::max(300, static_cast<int>(flight.length() / 0.1f));
+  auto place = [&](int f) {
+    const float s = flight.length() * static_cast<float>(f) / static_cast<float>(frames - 1);
+    const Vector3 foot = flight.at(s);
+    Vector3 ahead = flight.at(s + 1.5f);
+    if (eng::distance(ahead, foot) < 0.05f) ahead = foot + body.transform().forward();
+    const Vector3 eye = foot + Vector3{0, kEyeHeight, 0};
+    body.transform().setPosition(eye - Vector3{0, eyeAboveBody, 0});
+    const Vector3 d = ahead - foot;
+    body.transform().setEulerAngles({0, std::atan2(d.x, d.z) * 57.2957795f, 0});
+    camera.transform().setLocalEulerAngles({8, 0, 0});  // a little down, as a player walks
+  };
+  auto drawFrame = [&] {
+    world.runFrames(1, world.time().fixedDeltaTime);
+    gl.frame(world);
+  };
+  place(0);
+  for (int i = 0; i < 30; ++i) drawFrame();
+  std::vector<double> all;
+  const double cpuStart = processCpuSeconds();
+  for (auto _ : state) {
+    double total = 0;
+    for (int f = 0; f < frames; ++f) {
+      place(f);
+      const auto t0 = std::chrono::steady_clock::now();
+      drawFrame();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      all.push_back(ms);
+      total += ms;
+    }
+    state.SetIterationTime(total / 1000.0);
+  }
+  const double median = percentile(all, 0.5);
+  state.counters["median_ms"] = median;
+  state.counters["p95_ms"] = percentile(all, 0.95);
+  state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
+  state.counters["cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<std::size_t>(1, all.size()));
+  state.counters["draw_calls"] = gl.renderer->stats().drawCalls;
+  state.counters["rooms"] = flight.rooms;
+  state.counters["path_m"] = flight.length();
+  state.counters["peak_rss_mb"] = peakMB();
+}
+// Named by the cores it may use, so one summary holds both runs: ".../two_cores" under
+// LP_NUM_THREADS=2 taskset -c 0,1 (or on a machine of two cores), ".../all_cores" otherwise.
+const bool kFlightRegistered = [] {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  const std::string name = std::string("BM_HouseFlight/") + (cores > 0 && cores <= 2 ? "two_cores" : "all_cores");
+  benchmark::RegisterBenchmark(name.c_str(), BM_HouseFlight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  return true;
+}();
+
+void BM_HouseColdStart(benchmark::State& state) {
+  const std::string cmd = std::string(TIPTOE_TIPTOE_EXE) + " --screenshot /tmp/tiptoe-bench-house.png --scene " + kLevel +
+                          " --size 1280x720 --data-dir /tmp/tiptoe-bench-house-data 2>/dev/null";
+  std::vector<double> first, rss;
+  for (auto _ : state) {
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return state.SkipWithError("cannot start tiptoe");
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    const auto line = nlohmann::json::parse(out, nullptr, false);
+    if (status != 0 || !line.is_object()) return state.SkipWithError(("tiptoe failed: " + out).c_str());
+    first.push_back(line["firstFrameMs"].get<double>());
+    rss.push_back(line["peakResidentMB"].get<double>());
+    state.SetIterationTime(first.back() / 1000.0);
+  }
+  state.counters["first_frame_ms"] = percentile(first, 0.5);
+  state.counters["peak_rss_mb"] = percentile(rss, 0.5);
+}
+BENCHMARK(BM_HouseColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

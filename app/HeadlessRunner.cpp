@@ -39,7 +39,8 @@ int runHeadless(const RunOptions& opt) {
   if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive))) return 2;
   std::unique_ptr<Tamsel::AutoPlayer> bot;
   if (opt.autoplay) bot = openAutoplay(world, opt.seed);
-  auto loaded = world.scenes().loadNow(opt.scene);
+  auto loaded = bot ? Tamsel::loadLevel(world, opt.scene, startupScene(opt.sceneDir))
+                    : world.scenes().loadNow(opt.scene).status();
   if (!loaded) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
     return 2;

@@ -48,6 +48,9 @@ const char* kUsage =
     "  events           list the analytics events queued on this device (tiptoe events --help)\n"
     "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n";
 
+// The screen --autoplay lays out for unless --size names one, pixels.
+constexpr int kAutoplayWidth = 2340, kAutoplayHeight = 1080;
+
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
   return 2;
@@ -114,6 +117,13 @@ int main(int argc, char** argv) {
     if (!opt.drive.empty() || secondsGiven) return usageError("--autoplay plays on its own: no --drive or --seconds with it");
     if (!window.screenshot.empty() || !map.empty()) return usageError("--autoplay cannot take a --screenshot or a --map");
     if (opt.scene.empty()) opt.scene = "GamePlay";
+    // A phone held sideways, as the level is played; a portrait screen puts the bottom
+    // banner over the USE button.
+    if (!window.sizeGiven) {
+      window.width = kAutoplayWidth;
+      window.height = kAutoplayHeight;
+      window.sizeGiven = true;
+    }
   }
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
   if (!window.room.empty() && window.screenshot.empty()) return usageError("--room needs --screenshot");

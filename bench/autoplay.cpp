@@ -12,7 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/ScreenInfo.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Boot.h"
 #include "game/autoplay/AutoPlayer.h"
 
@@ -33,7 +35,10 @@ void BM_AutoplayLevel(benchmark::State& state) {
       state.SkipWithError(st.error().c_str());
       break;
     }
-    if (auto r = world->scenes().loadNow("GamePlay"); !r) {
+    // A phone held sideways, as `tiptoe --autoplay` lays the screen out.
+    world->addService(std::make_unique<eng::ScreenInfo>(eng::ScreenState{2340, 1080, {}, 3}));
+    eng::ui::UiSystem::of(*world).setScreen({2340, 1080, {}, 3});
+    if (auto r = Tamsel::loadLevel(*world, "GamePlay", "Splash"); !r) {
       state.SkipWithError(r.error().c_str());
       break;
     }

@@ -11,8 +11,9 @@ level=${AUTOPLAY_LEVEL:-GamePlay}
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; printf '%s\n' "$out"; exit 1; }
 
-# The game's own fixed warning texts (a scene reference left empty on purpose, say).
-allowed='^(warning: (ButtonFunc: Button reference is null!|Buttons are empty\.\.\.|ToggleFunc: Toggle reference is null!|SliderFunc: Slider reference is null!|InputField_Func: InputField reference is null!)|error: Game Manager not found\.\.\.)$'
+# The game's own fixed texts: a scene reference left empty on purpose, and the country lookup
+# of the shipped offline endpoints.
+allowed='^(warning: (ButtonFunc: Button reference is null!|Buttons are empty\.\.\.|ToggleFunc: Toggle reference is null!|SliderFunc: Slider reference is null!|InputField_Func: InputField reference is null!)|error: (Game Manager not found\.\.\.|Error fetching country: no URL configured))$'
 scene="$root/scenes/$level.json"
 adversaries=0
 grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1

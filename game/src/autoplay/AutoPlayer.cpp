@@ -18,7 +18,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/SceneManager.h"
+#include "game/ads/AdsFunctions.h"
 #include "game/ads/InGameAd.h"
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/DogBowl.h"
@@ -146,6 +150,15 @@ bool parentWouldSee(const Parent& parent, Vector3 c, float margin) {
   return true;
 }
 
+eng::Status loadLevel(eng::World& world, const std::string& level, const std::string& startScene) {
+  if (auto r = world.scenes().loadNow(level); !r) return eng::Status::fail(r.error());
+  if (AdsFunctions::instance || startScene.empty() || startScene == level) return {};
+  if (auto r = world.scenes().loadNow(startScene); !r) return eng::Status::fail(r.error());
+  world.runFrames(1, world.time().fixedDeltaTime);
+  if (auto r = world.scenes().loadNow(level); !r) return eng::Status::fail(r.error());
+  return {};
+}
+
 nlohmann::ordered_json AutoplayResult::summary(std::uint64_t seed) const {
   nlohmann::ordered_json j;
   j["escaped"] = escaped;
@@ -169,7 +182,7 @@ struct AutoPlayer::Impl {
   std::mt19937_64 rng;
   int logSink = 0;
   std::int64_t frameLimit = 0;
-  std::int64_t firstFrame = 0;  // the world's frame count when the bot began
+  std::int64_t firstFrame = -1;  // the world's frame count at the bot's first frame
   bool over = false;
 
   // What was seen last frame.
@@ -220,7 +233,6 @@ struct AutoPlayer::Impl {
     });
     const double step = world.time().fixedDeltaTime > 0 ? world.time().fixedDeltaTime : 0.02;
     frameLimit = static_cast<std::int64_t>(settings.gameSecondsLimit / step + 0.5);
-    firstFrame = world.time().frameCount;
     patience = std::uniform_real_distribution<double>(2.0, 6.0)(rng);
   }
   ~Impl() { eng::Log::removeSink(logSink); }
@@ -286,6 +298,7 @@ struct AutoPlayer::Impl {
   }
 
   void observe() {
+    if (firstFrame < 0) firstFrame = world.time().frameCount;
     result.frames = world.time().frameCount - firstFrame;
     result.seconds = now();
     const int task = currentTask();
@@ -333,7 +346,17 @@ struct AutoPlayer::Impl {
     driver.load(steps.dump(), "autoplay");
   }
   void wait(double seconds) { issue(Json::array({{{"wait", seconds}}})); }
-  void tap(const eng::GameObject& o) { issue(Json::array({{{"tap", o.path()}}})); }
+  void tap(const eng::GameObject& o) {
+    // A button under something else ignores the tap, as it would a finger's: say what covers it.
+    if (settings.trace)
+      if (auto* rt = o.getComponent<eng::ui::RectTransform>()) {
+        const auto hit = eng::ui::UiSystem::of(world).input().raycast(rt->screenRect().center());
+        const eng::GameObject* top = hit.object.get();
+        if (top && top != &o && top->transform().parent() != &o.transform())
+          settings.trace(now(), o.path() + " is covered by " + top->path());
+      }
+    issue(Json::array({{{"tap", o.path()}}}));
+  }
 
   void stopWalk() {
     auto& in = eng::InputState::of(world);

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
 #include "engine/math/Vector3.h"
 
 namespace eng {
@@ -62,6 +63,11 @@ struct AutoplayResult {
 // widened by `margin` metres (and the cone by the angle that margin makes at the sphere's rim),
 // so that a bot keeps a little way clear.
 bool parentWouldSee(const Parent& parent, eng::Vector3 point, float margin = 0);
+
+// Loads `level` for a run. A level that carries no ad facade of its own is loaded after one
+// frame of `startScene` (the start-up scene), as a player reaches it, so that the objects that
+// scene keeps across loads (the ad controller, the game's ad facade) serve the level's offers.
+eng::Status loadLevel(eng::World& world, const std::string& level, const std::string& startScene);
 
 class AutoPlayer {
  public:

@@ -214,6 +214,9 @@ struct AutoPlayer::Impl {
   int walkTask = -1;
   bool walkCleaning = false;
   double walkStarted = 0;
+  Vector3 progressAt;         // where the walk last made headway...
+  double progressSince = 0;   // ...and when
+  eng::Ref<Door> blockingDoor;  // a closed door the walk ran into: open it first
 
   // Waiting for a view cone to move on.
   double coneWaitSince = -1;
@@ -455,6 +458,8 @@ struct AutoPlayer::Impl {
     walkTask = currentTask();
     walkCleaning = gm() && gm()->isCleaning;
     walkStarted = now();
+    progressAt = feet();
+    progressSince = now();
   }
 
   // Walks to `to`, waiting first while a cone covers the way, then trying a way round.
@@ -529,10 +534,32 @@ struct AutoPlayer::Impl {
         break;
       default: break;
     }
+    if (flat(pos, progressAt) > 0.3f) {
+      progressAt = pos;
+      progressSince = now();
+    } else if (now() - progressSince > 1.0) {
+      // Pushing against something: a closed door on the way is opened as a player would.
+      if (Door* door = closedDoorNear(pos)) {
+        blockingDoor = door;
+        return stopWalk();
+      }
+    }
     if (avoid && !cleaning && coneCovers(route, routeNext, kLookAhead)) {
       if (coneWaitSince < 0) coneWaitSince = now();
       stopWalk();
     }
+  }
+
+  Door* closedDoorNear(Vector3 pos) const {
+    std::vector<Door*> doors;
+    world.findObjectsOfType(doors);
+    Door* best = nullptr;
+    for (Door* d : doors) {
+      if (d->isDoorLocked || d->status() == Door::DoorStatus::DoorOpen) continue;
+      const float away = flat(centreOf(d->gameObject()), pos);
+      if (away < 2.5f && (!best || away < flat(centreOf(best->gameObject()), pos))) best = d;
+    }
+    return best;
   }
 
   // The camera is near enough and its ray to `place` lands on the target's own collider.
@@ -566,6 +593,10 @@ struct AutoPlayer::Impl {
     if (handleAd()) return;
     if (handlePanels()) return;
     if (handleKeypad()) return;
+    if (Door* door = blockingDoor.get()) {
+      if (door->isDoorLocked || door->status() == Door::DoorStatus::DoorOpen) blockingDoor = nullptr;
+      else return use(door, &door->gameObject());
+    }
     if (g->isCleaning) return clean();
     inMopZoneSince = -1;
     wantReward = false;

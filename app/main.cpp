@@ -9,6 +9,7 @@
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
 //   tiptoe --headless --autoplay [--scene FILE|NAME] [--seed N] [--data-dir DIR]
 //   tiptoe types [--json | --markdown]
+//   tiptoe bake-navmesh [--scene NAME|FILE] [--check]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "BakeNavMeshCommand.h"
 #include "EventsCommand.h"
 #include "ads/core/EndpointSettings.h"
 #include "HeadlessRunner.h"
@@ -46,7 +48,8 @@ const char* kUsage =
     "  --help           this text\n"
     "  --version        the version\n"
     "  events           list the analytics events queued on this device (tiptoe events --help)\n"
-    "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n";
+    "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n"
+    "  bake-navmesh     write a scene's baked navigation mesh (tiptoe bake-navmesh --help)\n";
 
 // The screen --autoplay lays out for unless --size names one, pixels.
 constexpr int kAutoplayWidth = 2340, kAutoplayHeight = 1080;
@@ -61,6 +64,7 @@ int usageError(const std::string& message) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "events") return tiptoe::runEventsCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == "types") return tiptoe::runTypesCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "bake-navmesh") return tiptoe::runBakeNavMeshCommand(argc - 1, argv + 1);
   tiptoe::RunOptions opt;
   tiptoe::WindowOptions window;
   std::string windowError;

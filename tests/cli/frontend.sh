@@ -19,13 +19,13 @@ has first_launch firstPlayArmed '"value":5'
 has first_launch avatarPicker '"active":true'
 has first_launch profileEditor '"active":true'
 has first_launch nameField '"inputText":"Adam"'
-has first_launch house '"objective":"Sneak'
+has first_launch house '"objective":"Dad is watching TV'
 
 drive second_launch Splash
 has second_launch privacy '"active":false'
 has second_launch avatarPicker '"active":false'
 has second_launch firstPlay '"value":5'
-has second_launch house '"objective":"Sneak'
+has second_launch house '"objective":"Dad is watching TV'
 
 drive rewarded_mode Splash
 has rewarded_mode modeStored '"value":1'
@@ -34,7 +34,7 @@ has rewarded_mode stillChoosing '"active":true'
 has rewarded_mode noLoading '"active":false'
 has rewarded_mode watched '"did":"complete'
 has rewarded_mode loading '"active":true'
-has rewarded_mode house '"objective":"Sneak'
+has rewarded_mode house '"objective":"Dad is watching TV'
 
 drive settings_change MainMenu
 has settings_change music '"value":0'

@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 out=$("$exe" --headless --scene Splash --drive "$root/tests/drive/first_launch.jsonl" --scene-dir "$root/scenes" \
   --data-dir "$tmp/data" 2>"$tmp/err") || fail "first launch exited $?: $(cat "$tmp/err")"
-echo "$out" | grep '"label":"house"' | grep -q '"objective":"Sneak' || fail "GamePlay not running: $out"
+echo "$out" | grep '"label":"house"' | grep -q '"objective":"Dad is watching TV' || fail "GamePlay not running: $out"
 events=$("$exe" events --data-dir "$tmp/data") || fail "events exited $?"
 for kind in ad_banner ad_native ad_app_open_max; do
   echo "$events" | grep -q "Ads_Analysis  \[.*=\"$kind\"\]" || fail "no $kind report: $events"

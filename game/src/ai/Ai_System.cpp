@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/Data.h"
@@ -32,12 +33,25 @@ void Ai_System::Bind(eng::TypeBuilder<Ai_System>& t) {
       .field("walkingSpeed", &Ai_System::walkingSpeed, "m/s, patrolling and chasing")
       .field("runningSpeed", &Ai_System::runningSpeed, "m/s, unused by the states")
       .field("waypoints", &Ai_System::waypoints, "the patrol loop, in order")
+      .field("startAtRandomWaypoint", &Ai_System::startAtRandomWaypoint,
+             "start on a waypoint drawn from the seeded random source")
       .readOnly("target", &Ai_System::target, "the player, found by the start routine")
       .readOnly("agentDestination", &Ai_System::agentDestination, "the agent's destination")
       .readOnly("raisedFlags", &Ai_System::raisedFlags, "the state flags raised on the animator")
       .readOnly("waypointIndex", &Ai_System::waypointIndex, "the waypoint patrolled to")
       .method("Handle_Animations", &Ai_System::Handle_Animations, "raise one state flag, lower the others")
       .method("LookRotation_Func", &Ai_System::LookRotation_Func, "turn toward the agent's motion");
+}
+
+void Ai_System::Start() {
+  if (startAtRandomWaypoint && !waypoints.empty()) {
+    index = eng::Random::Range(0, static_cast<int>(waypoints.size()));
+    if (eng::GameObject* w = waypoints[static_cast<std::size_t>(index)].get()) {
+      transform().setPositionAndRotation(w->transform().position(), w->transform().rotation());
+      if (eng::NavMeshAgent* agent = m_NavMeshAgent.get()) agent->Warp(w->transform().position());
+    }
+  }
+  startRoutine(StartRoutine());
 }
 
 eng::Routine Ai_System::StartRoutine() {

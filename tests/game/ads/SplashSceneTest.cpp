@@ -84,7 +84,8 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   seconds(2);
   auto* objective = comp<eng::ui::Text>("HUD/ObjectiveBar/Text");
   ASSERT_NE(objective, nullptr);
-  EXPECT_EQ(objective->displayText(), "Sneak into the kitchen") << "the game runs";
+  EXPECT_EQ(objective->displayText(), "Dad is watching TV. Switch on the kitchen exhaust to make him come looking")
+      << "the house runs";
 
   int rewards = 0;
   AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [&] { ++rewards; });

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -36,7 +38,7 @@ Vector3 flat(Vector3 v) { return Vector3{v.x, 0, v.z}.normalized(); }
 // A 20 x 20 m floor with a navigation mesh, the kid, and a character at the origin facing +Z
 // with three waypoints east and north of it. The hub is optional, so tests can run the
 // character before the game manager exists.
-std::string roomScene(bool withHub) {
+std::string roomScene(bool withHub, const std::string& moreFields = "") {
   std::string hub = withHub ? R"({"name": "Hub", "components": [{"type": "GameManager", "fields": {"player": "Kid:PlayerManager"}}]},)" : "";
   return R"({"objects": [
     {"name": "Nav", "components": [{"type": "NavMeshSurface"}]},)" +
@@ -52,7 +54,7 @@ std::string roomScene(bool withHub) {
        {"type": "NavMeshAgent"},
        {"type": "Animator", "fields": {"parameters": ["Idle", "Sitting", "Walking", "Running", "Attack", "Dead", "Other"]}},
        {"type": "Ai_Scripted", "fields": {"m_Animator": "Character", "m_NavMeshAgent": "Character",
-                                          "waypoints": ["W0", "W1", "W2"]}}]}
+                                          "waypoints": ["W0", "W1", "W2"])" + moreFields + R"(}}]}
   ]})";
 }
 
@@ -64,8 +66,8 @@ class AiRoom : public ::testing::Test {
   }
   ~AiRoom() override { eng::Prefs::install(std::move(previousStore_)); }
 
-  void load(bool withHub = true) {
-    auto r = world.scenes().loadFromText(roomScene(withHub), "AiRoom.json", eng::LoadSceneMode::Single);
+  void load(bool withHub = true, const std::string& moreFields = "") {
+    auto r = world.scenes().loadFromText(roomScene(withHub, moreFields), "AiRoom.json", eng::LoadSceneMode::Single);
     ASSERT_TRUE(r) << r.error();
     step();
     ai = world.find("Character")->getComponent<Tamsel::Ai_Scripted>();
@@ -112,6 +114,34 @@ TEST_F(AiRoom, EachStateSetsItsFlagAndSpeedAndRunningIsNeverRaised) {
     EXPECT_FLOAT_EQ(agent->speed, c.speed);
     EXPECT_FALSE(anim->getBool("Running"));
   }
+}
+
+// The waypoint the character stands on, or -1.
+int standsOn(Vector3 p) {
+  const Vector3 ways[] = {{4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
+  for (int i = 0; i < 3; ++i)
+    if (eng::distance(Vector3{p.x, 0, p.z}, ways[i]) < 0.2f) return i;
+  return -1;
+}
+
+TEST_F(AiRoom, ARandomStartWaypointFollowsTheSeed) {
+  std::vector<int> starts;
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    eng::Random::InitState(seed);
+    load(true, R"(, "startAtRandomWaypoint": true)");
+    const int at = standsOn(pos());
+    ASSERT_GE(at, 0) << "seed " << seed << " starts on no waypoint";
+    EXPECT_EQ(ai->patrolIndex(), at) << "the patrol goes on from the start waypoint";
+    eng::Random::InitState(seed);
+    load(true, R"(, "startAtRandomWaypoint": true)");
+    EXPECT_EQ(standsOn(pos()), at) << "seed " << seed << " starts the same way twice";
+    starts.push_back(at);
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_GT(std::unique(starts.begin(), starts.end()) - starts.begin(), 1) << "different seeds, different starts";
+
+  run(States::Petrolling, 2);
+  EXPECT_EQ(ai->patrolIndex(), (standsOn(pos()) + 1) % 3) << "standing on its waypoint, it heads for the next";
 }
 
 TEST_F(AiRoom, ChasingWalksToTheKid) {

@@ -42,9 +42,12 @@ class Ai_System : public eng::Component, public IState {
   float runningSpeed = 2.5f;  // m/s, scene data only: no state runs
   // The patrol loop in order; a waypoint that is missing or destroyed is skipped.
   std::vector<eng::Ref<eng::GameObject>> waypoints;
+  // At start the character is put on a waypoint drawn from the seeded random source and
+  // patrols on from there, so runs with different seeds begin differently.
+  bool startAtRandomWaypoint = false;
 
   void Awake() override { isAlive = true; }
-  void Start() override { startRoutine(StartRoutine()); }
+  void Start() override;
   // Waits in 0.5 s game-time steps for the game manager, keeps it in GM and the player's
   // object in `target`. Deriving routines co_await this one first.
   virtual eng::Routine StartRoutine();

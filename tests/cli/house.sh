@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Plays the house (scenes/GamePlay.json) by hand from the start to the escape with
+# tests/drive/house.jsonl: every task of the eighteen is finished by its own action, in order,
+# and the complete panel shows. --seed 3 makes the photo frame show 2684.
+set -u
+exe=$1; root=$2
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
+out=$("$exe" --headless --scene GamePlay --seed 3 --scene-dir "$root/scenes" --data-dir "$tmp" --drive "$root/tests/drive/house.jsonl" 2>&1) || fail "exit $?"
+line() { printf '%s\n' "$out" | grep "\"label\":\"$1\""; }
+line start | grep -q '"task":0,"taskCount":18' || fail "the house does not start at task 0 of 18"
+for n in $(seq 1 17); do
+  line "task$n" | grep -q "\"task\":$n," || fail "task $((n - 1)) was not finished by its action"
+done
+line alerted | grep -q '"isAlert":true' || fail "the exhaust button did not alert the father"
+line fatherBack | grep -q '"raisedFlags":\["Sitting"\]' || fail "the father did not go back to his armchair"
+line dogEating | grep -q '"isEating":true' || fail "the dog is not eating"
+line code | grep -q '"text":"2684"' || fail "the photo frame's code for seed 3"
+line keypad | grep -q '"active":true' || fail "the keypad did not open"
+line escaped | grep -q '"complete":true' || fail "the escape did not complete the level"
+line complete | grep -q '"active":true' || fail "the complete panel is hidden"
+echo "house: ok"

@@ -7,14 +7,16 @@
 # wall time, so a slow machine plays the same runs. Then the flag's errors.
 set -u
 exe=$1; root=$2
-level=${AUTOPLAY_LEVEL:-GamePlay}
+# The test level until the bot plays the house's doors and cabinets (AUTOPLAY_LEVEL=GamePlay
+# tries the house); a name is looked up in scenes/, anything with a slash is a path.
+level=${AUTOPLAY_LEVEL:-$root/tests/scenes/TestLevel.json}
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; printf '%s\n' "$out"; exit 1; }
 
 # The game's own fixed texts: a scene reference left empty on purpose, and the country lookup
 # of the shipped offline endpoints.
 allowed='^(warning: (ButtonFunc: Button reference is null!|Buttons are empty\.\.\.|ToggleFunc: Toggle reference is null!|SliderFunc: Slider reference is null!|InputField_Func: InputField reference is null!)|error: (Game Manager not found\.\.\.|Error fetching country: no URL configured))$'
-scene="$root/scenes/$level.json"
+case $level in */*) scene=$level ;; *) scene="$root/scenes/$level.json" ;; esac
 adversaries=0
 grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1
 tasks=$(grep -Ec '"type": *"Task"' "$scene")

@@ -19,4 +19,7 @@ line code | grep -q '"text":"2684"' || fail "the photo frame's code for seed 3"
 line keypad | grep -q '"active":true' || fail "the keypad did not open"
 line escaped | grep -q '"complete":true' || fail "the escape did not complete the level"
 line complete | grep -q '"active":true' || fail "the complete panel is hidden"
+# The house's first minute, which scripts/play plays and takes its screenshot from.
+out=$("$exe" --headless --scene GamePlay --scene-dir "$root/scenes" --data-dir "$tmp/intro" --drive "$root/tests/drive/house_intro.jsonl" 2>&1) || fail "intro: exit $?"
+line exhaust | grep -q '"task":1,' || fail "intro: the exhaust button did not finish task 0"
 echo "house: ok"

@@ -22,4 +22,8 @@ line complete | grep -q '"active":true' || fail "the complete panel is hidden"
 # The house's first minute, which scripts/play plays and takes its screenshot from.
 out=$("$exe" --headless --scene GamePlay --scene-dir "$root/scenes" --data-dir "$tmp/intro" --drive "$root/tests/drive/house_intro.jsonl" 2>&1) || fail "intro: exit $?"
 line exhaust | grep -q '"task":1,' || fail "intro: the exhaust button did not finish task 0"
+# The baked navigation mesh is the level's, and a scene without a baked file is refused.
+out=$("$exe" bake-navmesh --scene GamePlay --scene-dir "$root/scenes" --check 2>&1) || fail "bake-navmesh --check: exit $? (run scripts/bake-navmesh)"
+out=$("$exe" bake-navmesh --scene Rules --scene-dir "$root/scenes" 2>&1); status=$?
+[ $status -eq 2 ] && printf '%s\n' "$out" | grep -q 'no NavMeshSurface with a bakedFile' || fail "bake-navmesh on a scene without a baked file: exit $status"
 echo "house: ok"

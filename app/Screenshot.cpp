@@ -53,8 +53,7 @@ double peakResidentMB() {
 }
 
 // --room: after one frame (so every Start has run), a two-step script that puts the player in
-// the room's first clear corner, facing its middle, and aims the camera there. The player keeps
-// its height above the floor, as the house has one storey.
+// the room's first clear corner, facing its middle, and aims the camera there.
 std::unique_ptr<eng::ScriptDriver> roomDrive(eng::World& world, const std::string& name) {
   world.runFrames(1, 0);
   const Tamsel::LevelPlan plan = Tamsel::readLevelPlan(world);
@@ -69,8 +68,13 @@ std::unique_ptr<eng::ScriptDriver> roomDrive(eng::World& world, const std::strin
                  names.empty() ? "none" : names.c_str());
     return nullptr;
   }
+  // The player keeps its height above the floor it stands on.
   const auto* player = world.findObjectOfType<eng::FirstPersonController>();
-  const float height = player ? player->transform().position().y : 0.85f;
+  float height = 0.85f;
+  if (player) {
+    const eng::Vector3 at = player->transform().position();
+    height = at.y - Tamsel::floorHeight(plan, {at.x, at.z}, 0);
+  }
   const Tamsel::RoomView view = Tamsel::roomView(plan, *room);
   const nlohmann::json move = {{"move", {view.eye.x, view.eye.y + height, view.eye.z}}, {"yaw", view.yaw}};
   const nlohmann::json aim = {{"aim", {view.target.x, view.target.y, view.target.z}}};

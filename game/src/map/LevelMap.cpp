@@ -251,28 +251,38 @@ LevelPlan readLevelPlan(const eng::World& world) {
   return p;
 }
 
+namespace {
+
+// Convex, counter-clockwise: inside (grown by margin) when left of, or within margin of, every edge.
+bool insideConvex(const std::vector<Vector2>& poly, Vector2 q, float margin) {
+  if (poly.size() < 3) return false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const float len = (poly[i] - poly[j]).length();
+    if (len > 0 && cross(poly[j], poly[i], q) / len < -margin) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float floorHeight(const LevelPlan& plan, Vector2 at, float otherwise) {
+  float best = -INFINITY;
+  for (const auto& f : plan.floors)
+    if (insideConvex(f.outline, at, 0)) best = std::max(best, f.top);
+  return best > -INFINITY ? best : otherwise;
+}
+
 RoomView roomView(const LevelPlan& plan, const PlanRoom& room) {
-  const float floor = room.centre.y - room.size.y * 0.5f;
   const Vector2 mid{room.centre.x, room.centre.z};
+  const float floor = floorHeight(plan, mid, room.centre.y - room.size.y * 0.5f);
   // The room's own axes on the plan, from its outline's extent (rooms are rarely turned).
   const float hx = std::max(0.0f, room.size.x * 0.5f - 0.6f), hz = std::max(0.0f, room.size.z * 0.5f - 0.6f);
   const std::array<Vector2, 9> candidates = {Vector2{hx, hz}, {-hx, hz}, {-hx, -hz}, {hx, -hz}, {0, hz},
                                              {-hx, 0},        {0, -hz},  {hx, 0},    {0, 0}};
-  auto inside = [](const std::vector<Vector2>& poly, Vector2 q, float margin) {
-    // Convex, counter-clockwise: inside (grown by margin) when left of, or within margin of, every edge.
-    if (poly.size() < 3) return false;
-    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-      const Vector2 e = poly[i] - poly[j];
-      const float len = e.length();
-      if (len <= 0) continue;
-      if (cross(poly[j], poly[i], q) / len < -margin) return false;
-    }
-    return true;
-  };
   auto clear = [&](Vector2 q) {
     for (const auto* list : {&plan.walls, &plan.furniture, &plan.items})
       for (const auto& s : *list)
-        if (s.top > floor + 0.3f && s.bottom < floor + 2.0f && inside(s.outline, q, 0.3f)) return false;
+        if (s.top > floor + 0.3f && s.bottom < floor + 2.0f && insideConvex(s.outline, q, 0.3f)) return false;
     return true;
   };
   Vector2 eye = mid;

@@ -156,14 +156,26 @@ eng::gfx::PixelImage drawLevelPlan(const LevelPlan& plan, int width, int height,
     c.disc(f.px(*plan.cleaning), fs * 0.5f, kCleaning);
     c.ring(f.px(*plan.cleaning), fs * 0.5f, line, {255, 255, 255, 255});
   }
-  for (const auto& r : plan.rooms) label(c, font, f.px({r.centre.x, r.centre.z}), roomLabel(r.name), fs, true);
+  // A room's name near its north wall, clear of what usually stands in its middle.
+  for (const auto& r : plan.rooms) {
+    float top = INFINITY;
+    for (Vector2 v : f.px(r.shape.outline)) top = std::min(top, v.y);
+    label(c, font, {f.px({r.centre.x, r.centre.z}).x, top + fs * 1.3f}, roomLabel(r.name), fs, true);
+  }
+  // Spots of different tasks that would cover one another share one mark: "1,7".
+  std::vector<std::pair<Vector2, std::string>> marks;
   for (const auto& t : plan.tasks) {
     const Vector2 at = f.px(t.at);
-    const std::string n = std::to_string(t.number);
-    const float r = std::max(fs * 0.6f, PixelCanvas::textWidth(font, n, fs * 0.8f, true) * 0.5f + 3);
+    auto near = std::find_if(marks.begin(), marks.end(), [&](const auto& m) { return (m.first - at).length() < fs * 1.2f; });
+    if (near == marks.end()) marks.push_back({at, std::to_string(t.number)});
+    else if (("," + near->second + ",").find("," + std::to_string(t.number) + ",") == std::string::npos)
+      near->second += "," + std::to_string(t.number);
+  }
+  for (const auto& [at, n] : marks) {
+    const float w = PixelCanvas::textWidth(font, n, fs * 0.8f, true);
+    const float r = std::max(fs * 0.6f, w * 0.5f + 3);
     c.disc(at, r, {255, 255, 255, 255});
     c.ring(at, r, line * 1.3f, kTask);
-    const float w = PixelCanvas::textWidth(font, n, fs * 0.8f, true);
     c.text(font, {at.x - w * 0.5f, at.y + fs * 0.28f}, n, fs * 0.8f, kTask, true);
   }
 

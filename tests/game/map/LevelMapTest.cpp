@@ -152,9 +152,11 @@ TEST_F(LevelMap, AnEmptyLevelStillDraws) {
 }
 
 TEST_F(LevelMap, ARoomIsSeenFromItsFirstClearCorner) {
-  // The north-east corner of the kitchen (4.4, 3.4) is taken by a cupboard; the north-west one is clear.
+  // The north-east corner of the kitchen (4.4, 3.4) is taken by a cupboard; the north-west one
+  // is clear. The room's box reaches 3 m below the floor, which stays where the floor is.
   LevelPlan p = load(R"([
-    {"name": "Kitchen", "position": [2, 1.5, 0], "components": [{"type": "Room", "fields": {"size": [6, 3, 8]}}]},
+    {"name": "Floor", "position": [0, -0.1, 0], "scale": [12, 0.2, 10], "components": [{"type": "BoxCollider"}]},
+    {"name": "Kitchen", "position": [2, 0, 0], "components": [{"type": "Room", "fields": {"size": [6, 6, 8]}}]},
     {"name": "Cupboard", "layer": 1, "position": [4.5, 0.9, 3.5], "scale": [1, 1.8, 1], "components": [{"type": "BoxCollider"}]}
   ])");
   ASSERT_EQ(p.rooms.size(), 1u);

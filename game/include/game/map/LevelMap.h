@@ -80,12 +80,17 @@ eng::gfx::PixelImage drawLevelPlan(const LevelPlan& plan, int width, int height,
 // A room's label: its object's name with underscores as spaces ("TV_Launch": "TV Launch").
 std::string roomLabel(const std::string& name);
 
+// The height of the floor at a point of the plan: the top of the highest floor under it, or
+// `otherwise` where there is none.
+float floorHeight(const LevelPlan& plan, eng::Vector2 at, float otherwise);
+
 // Where to stand to photograph a room: a corner of it, 0.6 m in from its walls, clear of the
 // plan's walls, furniture and items, facing the room's middle; the corners are tried
 // north-east, north-west, south-west, south-east, then the middles of the sides, and the
-// room's centre when none is clear.
+// room's centre when none is clear. The floor is the plan's floor there (a room's box may
+// reach below it), else the room's bottom.
 struct RoomView {
-  eng::Vector3 eye;     // on the room's floor plane (y: the room's bottom)
+  eng::Vector3 eye;     // on the floor
   float yaw = 0;        // degrees; 0 faces +Z, 90 faces +X
   eng::Vector3 target;  // the room's middle, 0.9 m above its floor
 };

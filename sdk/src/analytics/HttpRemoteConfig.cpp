@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "sdk/analytics/RemoteConfig.h"
 #include "sdk/analytics/SimulatedAnalyticsSuite.h"
 
@@ -65,6 +66,11 @@ HttpRemoteConfig& HttpRemoteConfig::install(eng::World& world, HttpRemoteConfigS
 double HttpRemoteConfig::nowSeconds() const { return static_cast<double>(stampMs(settings_.clockMs)) / 1000.0; }
 
 eng::Result<ConfigValues> HttpRemoteConfig::parseValues(const std::string& body) {
+  // A value that is not a string is kept as its JSON text, written out by a walk that recurses
+  // once per level, so the nesting is bounded first: half a megabyte of '[' would overflow the
+  // stack. Real values are flat (a list of device ids at most).
+  if (auto bounded = eng::parseJsonText(body, "the answer", {kMaxValueDepth}); !bounded)
+    return eng::Result<ConfigValues>::fail(bounded.error());
   auto j = nlohmann::ordered_json::parse(body, nullptr, false);
   if (j.is_discarded()) return eng::Result<ConfigValues>::fail("the answer is not JSON");
   if (!j.is_object()) return eng::Result<ConfigValues>::fail("the answer is not a JSON object of key -> value");

@@ -32,7 +32,8 @@ eng::Result<SimulatedDirectSettings> SimulatedDirectSettings::fromJson(const jso
   if (!j.is_object()) return R::fail("expected an object");
   SimulatedDirectSettings s;
   for (auto& [k, v] : j.items()) {
-    auto wrong = [&](const char* what) { return R::fail(k + ": expected " + what); };
+    const std::string& key = k;  // clang before 16 cannot capture a structured binding
+    auto wrong = [&](const char* what) { return R::fail(key + ": expected " + what); };
     if (k == "initStarts" || k == "fill") {
       if (!v.is_boolean()) return wrong("true or false");
       (k == "fill" ? s.fill : s.initStarts) = v.get<bool>();

@@ -154,6 +154,22 @@ TEST_F(RemoteFetch, AThrottledServiceIsNotAskedAgainUntilItsTime) {
   EXPECT_EQ(asked, 2);
 }
 
+// Values that are not strings are kept as their JSON text; nesting is bounded before that,
+// since a deep answer once overflowed the stack while it was written out.
+TEST(RemoteAnswer, NestingIsBoundedBeforeValuesAreKept) {
+  using analytics::HttpRemoteConfig;
+  const int limit = HttpRemoteConfig::kMaxValueDepth;
+  auto nested = [](int depth) { return "{\"deviceIds\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; };
+  auto atLimit = HttpRemoteConfig::parseValues(nested(limit));
+  ASSERT_TRUE(atLimit) << atLimit.error();
+  EXPECT_EQ(atLimit.value().at(0).second.asString().size(), static_cast<std::size_t>(2 * (limit - 1)));
+  for (int depth : {limit + 1, 200000}) {
+    auto deep = HttpRemoteConfig::parseValues(nested(depth));
+    ASSERT_FALSE(deep) << depth;
+    EXPECT_NE(deep.error().find("the answer"), std::string::npos) << deep.error();
+  }
+}
+
 TEST(ConfigValue, ReadsAsBoolAndNumber) {
   using analytics::ConfigValue;
   for (const char* yes : {"1", "true", "TRUE", "t", "yes", "Y", "on"}) EXPECT_TRUE(ConfigValue(yes).asBool()) << yes;

@@ -117,7 +117,10 @@ class HttpRemoteConfig final : public RemoteConfig {
   const ConfigValues& fetchedValues() const { return fetched_; }
   bool fetching() const { return inFlight_; }
 
-  // Reads an answer's body: a JSON object of key -> value, or why it is not one.
+  // Objects and arrays inside each other in an answer, the outermost object counting as 1.
+  static constexpr int kMaxValueDepth = 64;
+  // Reads an answer's body: a JSON object of key -> value, or why it is not one (nesting
+  // deeper than kMaxValueDepth included).
   static eng::Result<ConfigValues> parseValues(const std::string& body);
 
  private:

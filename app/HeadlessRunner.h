@@ -24,6 +24,7 @@ struct RunOptions {
   double seconds = 5;      // game seconds
   std::string drive;       // a script to play instead of running `seconds` (Drive.h)
   bool autoplay = false;   // a bot plays the level to its escape instead (Autoplay.h)
+  bool monkey = false;     // random input for `seconds`, invariants checked (Monkey.h)
   std::uint64_t seed = 0;
   int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: a portrait phone
   float density = 0;          // --density: pixels per density-independent unit; 0: 3

@@ -8,6 +8,7 @@
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
 //   tiptoe --headless --autoplay [--scene FILE|NAME] [--seed N] [--data-dir DIR]
+//   tiptoe --headless --monkey [--scene FILE|NAME] --seed N --seconds S    (Monkey.h)
 //   tiptoe types [--json | --markdown]
 //   tiptoe bake-navmesh [--scene NAME|FILE] [--check]
 //
@@ -22,6 +23,7 @@
 #include "ads/core/EndpointSettings.h"
 #include "HeadlessRunner.h"
 #include "MapCommand.h"
+#include "Monkey.h"
 #include "NumberFlags.h"
 #include "TypesCommand.h"
 #include "WindowRunner.h"
@@ -40,6 +42,8 @@ const char* kUsage =
     "                   zones, the parents' ways, spawn and cleaning points, and a legend\n"
     "  --autoplay       (with --headless) a bot plays the level (default GamePlay) to its escape:\n"
     "                   one JSON line per finished task, then a summary; exit 1 when stuck\n"
+    "  --monkey         play `seconds` with random input from the seed, checking the game's\n"
+    "                   invariants every frame (headless only; exit status 1 on a broken one)\n"
     "  --seed N         seed for the random source (default 0)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
@@ -97,6 +101,8 @@ int main(int argc, char** argv) {
       opt.headless = true;
     } else if (a == "--autoplay") {
       opt.autoplay = true;
+    } else if (a == "--monkey") {
+      opt.monkey = true;
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
                a == "--drive") {
       const char* v = value(a);
@@ -129,6 +135,10 @@ int main(int argc, char** argv) {
       window.sizeGiven = true;
     }
   }
+  if (opt.monkey && (!opt.headless || !window.screenshot.empty() || !map.empty()))
+    return usageError("--monkey runs headless only: add --headless");
+  if (opt.monkey && (!opt.drive.empty() || opt.autoplay))
+    return usageError("--monkey, --drive and --autoplay are three ways to play: pick one");
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
   if (!window.room.empty() && window.screenshot.empty()) return usageError("--room needs --screenshot");
   if (!window.room.empty() && !opt.drive.empty()) return usageError("--room and --drive cannot be combined");
@@ -142,5 +152,5 @@ int main(int argc, char** argv) {
   if (tiptoe::wantsWindow(opt, window)) return tiptoe::runWithWindow(opt, window);
   if (opt.scene.empty()) opt.scene = tiptoe::startupScene(opt.sceneDir);
   if (opt.scene.empty()) return usageError("--scene is required (no build list in " + opt.sceneDir + ")");
-  return tiptoe::runHeadless(opt);
+  return opt.monkey ? tiptoe::runMonkey(opt) : tiptoe::runHeadless(opt);
 }

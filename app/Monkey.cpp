@@ -1,0 +1,289 @@
+#include "Monkey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Session.h"
+#include "ads/controller/AdController.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ProcessMemory.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/hub/GameManager.h"
+#include "game/inventory/InventoryItem.h"
+#include "game/inventory/InventoryManager.h"
+#include "game/rateus/RateUs.h"
+#include "game/tasks/TaskManager.h"
+
+namespace tiptoe {
+namespace {
+
+// Keys a player's keyboard or gamepad may press: the action, the slots, pause and back.
+const char* const kKeys[] = {"E",      "1",         "2",        "3",        "4",
+                             "Escape", "Pad South", "Pad East", "Pad Start", "Pad Left Shoulder",
+                             "Pad Right Shoulder"};
+const float kTimeScales[] = {0.25f, 0.5f, 1, 1, 2, 4};
+
+struct Counts {
+  long long walks = 0, looks = 0, buttonTaps = 0, pointTaps = 0, keys = 0, idles = 0, pauses = 0,
+            timeScales = 0, sceneLoads = 0, relaunches = 0;
+};
+
+// The random player. One action at a time, each lasting a few frames.
+class Monkey {
+ public:
+  Monkey(eng::World& world, std::uint64_t seed) : world_(world), rng_(seed ^ 0x6d6f6e6b6579ULL) {}
+
+  // This frame's input; call before each tick.
+  void act() {
+    auto& in = eng::InputState::of(world_);
+    if (releaseKey_) {
+      in.releaseKey(*releaseKey_);
+      releaseKey_.reset();
+    }
+    if (framesLeft_ > 0) {
+      --framesLeft_;
+      in.look = in.look + look_;
+      if (framesLeft_ == 0) endAction(in);
+      return;
+    }
+    const double roll = uniform(0, 1);
+    if (roll < 0.25) {
+      in.move = {static_cast<float>(uniform(-1, 1)), static_cast<float>(uniform(-0.3, 1))};
+      in.sprint = uniform(0, 1) < 0.3;
+      hold(25, 150);
+      ++counts.walks;
+    } else if (roll < 0.45) {
+      look_ = {static_cast<float>(uniform(-6, 6)), static_cast<float>(uniform(-3, 3))};
+      hold(10, 60);
+      ++counts.looks;
+    } else if (roll < 0.70) {
+      tapButton();
+      hold(5, 30);
+    } else if (roll < 0.78) {
+      const eng::ui::Screen& screen = eng::ui::UiSystem::of(world_).screen();
+      eng::ui::UiSystem::of(world_).input().tap(
+          {static_cast<float>(uniform(0, screen.width)), static_cast<float>(uniform(0, screen.height))});
+      ++counts.pointTaps;
+      hold(5, 30);
+    } else if (roll < 0.90) {
+      const char* key = kKeys[below(std::size(kKeys))];
+      in.pressKey(key);
+      releaseKey_ = key;
+      ++counts.keys;
+      hold(2, 20);
+    } else if (roll < 0.95) {
+      hold(10, 100);
+      ++counts.idles;
+    } else if (roll < 0.97) {
+      world_.setApplicationPaused(true);
+      paused_ = true;
+      hold(10, 100);
+      ++counts.pauses;
+    } else if (eng::Time::timeScale() != 0) {
+      // Never to 0 and never over a frozen game: only the game's panels stop time.
+      eng::Time::setTimeScale(kTimeScales[below(std::size(kTimeScales))]);
+      ++counts.timeScales;
+    }
+  }
+
+  Counts counts;
+
+ private:
+  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  void hold(int lo, int hi) { framesLeft_ = std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  void endAction(eng::InputState& in) {
+    in.move = {};
+    in.sprint = false;
+    look_ = {};
+    if (paused_) {
+      world_.setApplicationPaused(false);
+      paused_ = false;
+    }
+  }
+
+  // One of the buttons on screen that takes input, tapped where it is, as a finger would.
+  void tapButton() {
+    std::vector<eng::ui::Button*> buttons;
+    world_.findObjectsOfType(buttons);
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](eng::ui::Button* b) {
+                                   return !b->acceptsInput() || !b->getComponent<eng::ui::RectTransform>();
+                                 }),
+                  buttons.end());
+    if (buttons.empty()) return;
+    eng::ui::UiSystem::of(world_).input().tapObject(buttons[below(buttons.size())]->gameObject());
+    ++counts.buttonTaps;
+  }
+
+  eng::World& world_;
+  std::mt19937_64 rng_;
+  int framesLeft_ = 0;
+  eng::Vector2 look_;
+  std::optional<std::string> releaseKey_;
+  bool paused_ = false;
+};
+
+// The invariants, checked after every frame. Each returns what broke, or nothing.
+class Invariants {
+ public:
+  explicit Invariants(eng::World& world) : world_(world) {}
+
+  void sceneLoaded() { loaded_ = true; }
+
+  std::optional<std::string> check() {
+    if (auto broke = task()) return broke;
+    if (auto broke = items()) return broke;
+    return timeScale();
+  }
+
+  int highestTask = -1;
+
+ private:
+  std::optional<std::string> task() {
+    const Tamsel::TaskManager* tm = Tamsel::TaskManager::instance.get();
+    const Tamsel::Task* t = tm ? tm->currentTask.get() : nullptr;
+    const int now = t ? t->taskNumber : -1;
+    if (loaded_) {
+      loaded_ = false;
+      last_ = now;
+      return {};
+    }
+    highestTask = std::max(highestTask, now);
+    if (now >= 0 && now < last_)
+      return "the task number fell from " + std::to_string(last_) + " to " + std::to_string(now) + " without a restart";
+    if (now >= 0) last_ = now;
+    return {};
+  }
+
+  std::optional<std::string> items() const {
+    const Tamsel::GameManager* gm = Tamsel::GameManager::instacne.get();
+    const Tamsel::InventoryManager* inv = gm ? gm->inventoryManager.get() : nullptr;
+    if (!inv) return {};
+    const eng::GameObject* hand = inv->inventoryPlace.get();
+    const auto& slots = inv->inventoryItems;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const InventoryItem* item = slots[i].get();
+      if (!item) continue;
+      for (std::size_t j = i + 1; j < slots.size(); ++j)
+        if (slots[j].get() == item)
+          return "the item '" + item->gameObject().path() + "' is in slots " + std::to_string(i + 1) + " and " +
+                 std::to_string(j + 1);
+      if (hand && !item->gameObject().transform().isChildOf(hand->transform()))
+        return "the item '" + item->gameObject().path() + "' is in slot " + std::to_string(i + 1) +
+               " and in the world";
+    }
+    return {};
+  }
+
+  std::optional<std::string> timeScale() {
+    if (eng::Time::timeScale() != 0 || holdsStill()) {
+      stillFrames_ = 0;
+      return {};
+    }
+    if (++stillFrames_ >= kStillFrames)
+      return "the time scale has been 0 for " + std::to_string(stillFrames_) + " frames with no panel or ad open";
+    return {};
+  }
+
+  // Whatever may hold the game still: a panel or a full-screen ad asking for the pointer, the
+  // ad controller's loading panel, a rating panel (the menu's asks for no pointer).
+  bool holdsStill() const {
+    const AdController* ads = AdController::instance.get();
+    if (eng::InputState::of(world_).pointerWanted() || (ads && ads->isInterstitialPanelRunning())) return true;
+    std::vector<Tamsel::RateUs*> rating;
+    world_.findObjectsOfType(rating);
+    return std::any_of(rating.begin(), rating.end(), [](const Tamsel::RateUs* r) { return r->isOpen(); });
+  }
+
+  eng::World& world_;
+  bool loaded_ = true;
+  int last_ = -1;
+  int stillFrames_ = 0;
+};
+
+double mebibytes(std::uint64_t bytes) { return std::round(static_cast<double>(bytes) / (1 << 20) * 10) / 10; }
+
+}  // namespace
+
+int runMonkey(const RunOptions& opt) {
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr});
+  if (!session) return 2;
+  eng::World& world = *session;
+  auto* app = &world.addService<eng::Application>(std::make_unique<eng::FakeApplication>());
+  Monkey monkey(world, opt.seed);
+  Invariants invariants(world);
+  world.scenes().onSceneLoaded([&](const eng::SceneInfo&, eng::LoadSceneMode) {
+    invariants.sceneLoaded();
+    ++monkey.counts.sceneLoads;
+  });
+  auto loaded = world.scenes().loadNow(opt.scene);
+  if (!loaded) {
+    std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
+    return 2;
+  }
+
+  const double step = world.time().fixedDeltaTime;
+  const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
+  const auto sampleEvery = std::max(1LL, static_cast<long long>(kSampleSeconds / step + 0.5));
+  std::vector<std::uint64_t> rss;
+  for (long long frame = 1; frame <= frames; ++frame) {
+    monkey.act();
+    world.runFrames(1, step);
+    if (auto broke = invariants.check()) {
+      std::fprintf(stderr, "tiptoe: monkey seed %llu failed at frame %lld (game second %.3f, scene %s): %s\n",
+                   static_cast<unsigned long long>(opt.seed), frame, world.time().time,
+                   world.scenes().activeScene() ? world.scenes().activeScene()->name.c_str() : "none",
+                   broke->c_str());
+      return 1;
+    }
+    // A quit ends the player's session; the monkey starts the game again, as a relaunch would.
+    if (app->quitRequested()) {
+      app = &world.addService<eng::Application>(std::make_unique<eng::FakeApplication>());
+      world.scenes().loadScene(opt.scene);
+      ++monkey.counts.relaunches;
+    }
+    if (frame % sampleEvery == 0) rss.push_back(eng::residentMemoryBytes());
+  }
+
+  nlohmann::json summary = runSummary(world, world.time().frameCount);
+  const Counts& c = monkey.counts;
+  summary["seed"] = opt.seed;
+  summary["monkey"] = {{"walks", c.walks},           {"looks", c.looks},           {"buttonTaps", c.buttonTaps},
+                       {"pointTaps", c.pointTaps},   {"keys", c.keys},             {"idles", c.idles},
+                       {"pauses", c.pauses},         {"timeScales", c.timeScales}, {"sceneLoads", c.sceneLoads},
+                       {"relaunches", c.relaunches}, {"highestTask", invariants.highestTask}};
+  if (rss.size() >= 6) {
+    // From the end of the warm-up to the lowest of the last three samples, so that one
+    // sample taken in a burst of allocations does not count as growth.
+    const std::uint64_t warm = rss[rss.size() / 3];
+    const std::uint64_t end = std::min({rss[rss.size() - 1], rss[rss.size() - 2], rss[rss.size() - 3]});
+    const std::uint64_t growth = end > warm ? end - warm : 0;
+    summary["rssMB"] = {{"warm", mebibytes(warm)}, {"end", mebibytes(end)}, {"growth", mebibytes(growth)}};
+    if (growth > kMaxGrowthBytes) {
+      std::fprintf(stderr, "tiptoe: monkey seed %llu failed: memory grew by %.1f MiB (from %.1f to %.1f MiB) after the warm-up\n",
+                   static_cast<unsigned long long>(opt.seed), mebibytes(growth), mebibytes(warm), mebibytes(end));
+      std::printf("%s\n", summary.dump().c_str());
+      return 1;
+    }
+  }
+  std::printf("%s\n", summary.dump().c_str());
+  return 0;
+}
+
+}  // namespace tiptoe

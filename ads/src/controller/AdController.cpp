@@ -48,6 +48,7 @@ void AdController::configure(eng::World& world, AdControllerSettings settings) {
 void AdController::resetStaticState() {
   instance.reset();
   gaveRewardAction = nullptr;
+  rewardRestorer = nullptr;
   for (eng::Event<>* e : {&bannerLoadingFailedMethod, &bannerLoadingSuccessfulMethod, &nativeBannerLoadingFailedMethod,
                           &nativeBannerShowMethod, &maxSdkInitializationAddition, &reviewDialogMethod,
                           &noRewardedVideoMethod, &cancelRewardedAdMethod, &rewardedAdLoadMethod,
@@ -124,6 +125,7 @@ void AdController::Awake() {
   sdk().setDoNotSell(false);
   AdConstants::CountGameSession();
   OnValidate();
+  if (instance.get() == this) restorePendingReward();
 }
 
 void AdController::OnDestroy() {
@@ -145,6 +147,8 @@ void AdController::OnValidate() {
 
 void AdController::OnApplicationPause(bool paused) {
   if (paused) return;
+  grantOnResume();
+  restorePendingReward();
   eng::Log::info("=============> Calling App Open Ads <===============");
   ShowAppLovinAppOpen("AppOpenOnResume");
 }

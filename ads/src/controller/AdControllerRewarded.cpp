@@ -2,6 +2,7 @@
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
 #include "controller/AdControllerInternal.h"
+#include "engine/storage/KeyValueStore.h"
 
 using sdk::mediation::AdCallbacks;
 using sdk::mediation::AdFormat;
@@ -64,6 +65,8 @@ void AdController::ShowRewardedAd(Action rewardAction, const std::string& adPlac
   }
   gaveRewardAction = std::move(rewardAction);
   AdConstants::sawRewarded = false;
+  rewardGrantedEarly_ = false;
+  rewardedPlacement_ = adPlacement;
   if (IsRewardedAdAvailable()) {
     recorder().add(ads::RecordKind::Decision, "rewarded shown " + adPlacement);
     reportAnalytics(AdType::REWARDED);
@@ -87,8 +90,15 @@ void AdController::NoAdAvailable() {
 }
 
 void AdController::DecideForReward() {
+  if (rewardGrantedEarly_) {
+    rewardGrantedEarly_ = false;
+    recorder().add(ads::RecordKind::Decision, "reward already granted on resume");
+    return;
+  }
   if (AdConstants::sawRewarded) {
     AdConstants::sawRewarded = false;  // one reward per earned ad
+    // Cleared before the action runs: the action may earn the next reward itself.
+    eng::Prefs::DeleteKey(kPendingRewardKey);
     if (shouldResetIntersititialTimeOnReward) {
       const double t = now();
       currentTime_Interstitial = t;
@@ -147,7 +157,42 @@ void AdController::onRewardedReward() {
     return;
   }
   eng::Log::info("-------- Rewarded ad received reward --------");
+  if (rewardGrantedEarly_) return;  // a copy of a reward granted already
   AdConstants::sawRewarded = true;
+  // Kept until granted, through a background or a kill.
+  eng::Prefs::SetString(kPendingRewardKey, rewardedPlacement_.empty() ? "rewarded" : rewardedPlacement_);
+}
+
+std::string AdController::pendingReward() { return eng::Prefs::GetString(kPendingRewardKey, ""); }
+
+void AdController::grantOnResume() {
+  if (!rewardedOnScreen_ || !AdConstants::sawRewarded || pendingReward().empty()) return;
+  AdConstants::sawRewarded = false;
+  rewardGrantedEarly_ = true;
+  eng::Prefs::DeleteKey(kPendingRewardKey);
+  eng::Log::info("-------- Gave Reward (on resume) --------");
+  recorder().add(ads::RecordKind::Reward, "granted");
+  if (Action reward = gaveRewardAction) reward();
+}
+
+void AdController::restorePendingReward() {
+  // A reward of the ad on screen belongs to that ad's own close.
+  if (rewardedOnScreen_) return;
+  const std::string placement = pendingReward();
+  if (placement.empty()) return;
+  if (!rewardRestorer) {
+    recorder().add(ads::RecordKind::Decision, "reward pending " + placement);
+    return;
+  }
+  eng::Prefs::DeleteKey(kPendingRewardKey);
+  if (!rewardRestorer(placement)) {
+    eng::Prefs::SetString(kPendingRewardKey, placement);
+    recorder().add(ads::RecordKind::Decision, "reward pending " + placement);
+    return;
+  }
+  eng::Log::info("-------- Gave Reward (earned before a restart) --------");
+  recorder().add(ads::RecordKind::Reward, "granted");
+  recorder().add(ads::RecordKind::Decision, "reward restored " + placement);
 }
 
 void AdController::onRewardedHidden() {

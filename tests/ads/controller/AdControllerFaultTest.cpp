@@ -19,26 +19,35 @@ namespace {
 using AT = AdController::AdType;
 using sdk::mediation::CallbackKind;
 
-// Replays the record: the rewarded ads the controller showed, and which of them closed (or
-// were counted as closed by the watchdog) after their reward came. Returns how many rewards are due; `lastCloseEarned` says whether
-// the most recent close of a shown ad was an earned one.
-int rewardsDue(const ads::AdRecorder& rec, bool* lastCloseEarned = nullptr) {
-  bool open = false, earned = false;
+// Replays the record: the rewarded ads the controller showed, and which of them had their
+// reward reported before they closed (or were counted as closed by the watchdog). Returns how
+// many rewards are due, one per earned ad, due at its close or at a resume that granted it
+// while it was still up; `lastGrantEarned` says whether the ad of the most recent grant had
+// earned it.
+int rewardsDue(const ads::AdRecorder& rec, bool* lastGrantEarned = nullptr) {
+  bool open = false, earned = false, counted = false;
   int due = 0;
   for (const ads::AdRecord& r : rec.records()) {
     if (r.kind == RK::Decision && r.text.starts_with("rewarded shown")) {
       open = true;
       earned = false;
+      counted = false;
     } else if (r.kind == RK::Callback && r.text == "rewarded reward" && open) {
       earned = true;
     } else if (((r.kind == RK::Callback && r.text == "rewarded hidden") ||
                 (r.kind == RK::Decision && r.text.starts_with("rewarded watchdog"))) &&
                open) {
       open = false;
-      due += earned ? 1 : 0;
-      if (lastCloseEarned) *lastCloseEarned = earned;
+      if (earned && !counted) ++due;
+      counted = true;
     } else if (r.kind == RK::Callback && r.text.starts_with("rewarded display_failed") && open) {
       open = false;
+    } else if (r.kind == RK::Reward && r.text == "granted") {
+      if (lastGrantEarned) *lastGrantEarned = earned;
+      if (open && earned && !counted) {
+        ++due;  // granted on a resume, before its close
+        counted = true;
+      }
     }
   }
   return due;

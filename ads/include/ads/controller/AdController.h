@@ -150,6 +150,23 @@ class AdController : public eng::Component {
   static inline eng::Event<const RemoteValues&> onFirebaseRemoteConfigSuccess;
   static inline eng::Event<bool> updateGameSoundMethod;  // false as a full-screen ad opens, true after
 
+  // --- The durable reward ---------------------------------------------------------------------
+  // A reward the SDK reported is written to the key/value store ("PendingReward": the
+  // placement) until it is granted, so it survives the app going to the background or being
+  // killed before the ad's close. Granted exactly once: at the close (DecideForReward), or on
+  // the next resume while the ad is still up (its reward action then runs at once and the
+  // close grants nothing more), or, after a kill, at the next start through rewardRestorer,
+  // since the reward action died with the process.
+  static inline const std::string kPendingRewardKey = "PendingReward";
+  // Grants a reward earned before a kill, by placement; true: granted (the stored reward is
+  // cleared first), false: not now (it stays stored and is offered again at the next start or
+  // resume). Empty: rewards stay stored until a restorer is set.
+  static inline std::function<bool(const std::string& placement)> rewardRestorer;
+  // The placement of a reward earned and not granted yet; empty: none.
+  static std::string pendingReward();
+  // Offers a reward stored by an earlier run to rewardRestorer (done at start and on resume).
+  void restorePendingReward();
+
   // The controller; logs an error first when there is none.
   static AdController* Instance();
   // Installs the outside settings for controllers created on `world` from now on.
@@ -293,6 +310,7 @@ class AdController : public eng::Component {
   // The close of the rewarded ad on screen, reported by the SDK or, with `lost`, assumed by
   // the watchdog.
   void endRewarded(bool lost);
+  void grantOnResume();
   void endInterstitial(bool lost);
   void onAppOpenLoaded();
   void onAppOpenLoadFailed(const ErrorInfo& error);
@@ -305,6 +323,8 @@ class AdController : public eng::Component {
   std::vector<int> subscriptions_;
   bool initializedOnce_ = false;
   bool rewardedOnScreen_ = false;
+  bool rewardGrantedEarly_ = false;  // the ad on screen has had its reward on a resume
+  std::string rewardedPlacement_;    // placement of the rewarded ad on screen
   bool panelRunning_ = false;
   double rewardedUp_ = 0;      // real seconds on screen, app in front
   double interstitialUp_ = 0;

@@ -11,6 +11,7 @@
 #include "ads/AdsRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -170,6 +171,39 @@ TEST(InGameAd, ABreakThatEndsWithItsObjectLeavesTheGameRunning) {
   s.world.destroy(s.root);
   s.run(0.1);
   EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped prefab, instanced as the level instances it: its references reach its own
+// panel, button and digit, and a break runs through it to OK.
+TEST(InGameAd, TheShippedPrefabHoldsAWorkingBreak) {
+  eng::Log::setStderr(false);
+  Tamsel::registerGameTypes(eng::TypeRegistry::instance());
+  eng::World world;
+  test::AdsRig rig{world};
+  rig.create();
+  rig.facade()->isGamePlay = true;
+  world.runFor(3);
+  world.scenes().setSceneDirectory(std::string(TIPTOE_SOURCE_DIR) + "/scenes");
+  auto id = world.scenes().loadFromText(R"({"objects": [{"name": "AdBreaks", "prefab": "prefabs/AdBreaks.json"}]})",
+                                        "breaks.json");
+  ASSERT_TRUE(id) << id.error();
+  auto* breaks = world.findObjectOfType<InGameAd>();
+  ASSERT_TRUE(breaks);
+  ASSERT_TRUE(breaks->adBreakPanel.get() && breaks->ok.get() && breaks->timerAdCount.get());
+  EXPECT_EQ(breaks->adBreakPanel.get(), world.findAny("AdBreaks/Panel"));
+  world.runFor(64, 0.05);
+  EXPECT_TRUE(breaks->adBreakPanel.get()->activeInHierarchy());
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  EXPECT_TRUE(world.findAny("AdBreaks/Panel/OK/AdIcon")->activeSelf());
+  breaks->ok.get()->onClick.invoke();
+  EXPECT_FALSE(breaks->adBreakPanel.get()->activeInHierarchy());
+  world.runFor(10, 0.05);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  eng::Log::setStderr(true);
 }
 
 }  // namespace

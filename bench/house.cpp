@@ -11,8 +11,9 @@
 //                         alternately. Counters: step_us (median), frame_us, tick_us.
 //   BM_HouseFlight        a frame in a hidden 1280x720 window on llvmpipe while the player
 //                         flies through every room (World::tick, render, present, glFinish),
-//                         as the house500 flight does. Counters: median_ms, p95_ms, fps, cpu_ms,
-//                         rooms, path_m, peak_rss_mb. Run it on two cores with
+//                         as the house500 flight does. Counters: median_ms, p95_ms, fps, cpu_ms
+//                         (all threads, per frame), meshes_drawn (median), rooms, path_m, legs_off_mesh (legs flown straight, as the mesh had no
+//                         path), peak_rss_mb. Run it on two cores with
 //                         LP_NUM_THREADS=2 taskset -c 0,1.
 //   BM_HouseColdStart     the tiptoe executable's screenshot of the level: process start to the
 //                         first finished frame, and its peak resident memory.
@@ -235,6 +236,7 @@ struct Flight {
   std::vector<Vector3> points;  // on the floor
   std::vector<float> along;     // metres from the start to each point
   int rooms = 0;
+  int legs = 0, legsOnMesh = 0;  // stop to stop; walked along the navigation mesh
 
   float length() const { return along.empty() ? 0 : along.back(); }
   Vector3 at(float s) const {
@@ -249,16 +251,16 @@ struct Flight {
 
 Flight planFlight(eng::World& world) {
   const Tamsel::LevelPlan plan = Tamsel::readLevelPlan(world);
-  Vector3 start = plan.spawn ? Vector3{plan.spawn->x, 0, plan.spawn->y} : Vector3{};
-  std::vector<Vector3> stops{start};
+  auto onFloor = [&](eng::Vector2 p) { return Vector3{p.x, Tamsel::floorHeight(plan, p, 0), p.y}; };
+  std::vector<Vector3> stops{onFloor(plan.spawn.value_or(eng::Vector2{}))};
   std::vector<Vector3> left;
-  for (const auto& r : plan.rooms) left.push_back({r.centre.x, r.centre.y - r.size.y * 0.5f, r.centre.z});
+  for (const auto& r : plan.rooms) left.push_back(onFloor({r.centre.x, r.centre.z}));
   Flight f;
   f.rooms = static_cast<int>(left.size());
   if (left.empty())
     for (eng::Vector2 c : {eng::Vector2{plan.min.x + 1.5f, plan.min.y + 1.5f}, eng::Vector2{plan.max.x - 1.5f, plan.min.y + 1.5f},
                            eng::Vector2{plan.max.x - 1.5f, plan.max.y - 1.5f}, eng::Vector2{plan.min.x + 1.5f, plan.max.y - 1.5f}})
-      stops.push_back({c.x, 0, c.y});
+      stops.push_back(onFloor(c));
   while (!left.empty()) {
     auto next = std::min_element(left.begin(), left.end(), [&](Vector3 a, Vector3 b) {
       return eng::distance(a, stops.back()) < eng::distance(b, stops.back());
@@ -270,10 +272,13 @@ Flight planFlight(eng::World& world) {
   f.points.push_back(stops[0]);
   for (std::size_t i = 1; i < stops.size(); ++i) {
     auto path = surface ? surface->mesh().findPath(stops[i - 1], stops[i]) : eng::Result<eng::NavPath>::fail("no mesh");
-    if (path && path->corners.size() >= 2)
+    ++f.legs;
+    if (path && path->corners.size() >= 2 && !path->partial) {
+      ++f.legsOnMesh;
       for (std::size_t k = 1; k < path->corners.size(); ++k) f.points.push_back(path->corners[k]);
-    else
+    } else {
       f.points.push_back(stops[i]);
+    }
   }
   float s = 0;
   for (std::size_t i = 0; i < f.points.size(); ++i) {
@@ -316,7 +321,7 @@ void BM_HouseFlight(benchmark::State& state) {
   };
   place(0);
   for (int i = 0; i < 30; ++i) drawFrame();
-  std::vector<double> all;
+  std::vector<double> all, drawn;
   const double cpuStart = processCpuSeconds();
   for (auto _ : state) {
     double total = 0;
@@ -326,6 +331,7 @@ void BM_HouseFlight(benchmark::State& state) {
       drawFrame();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       all.push_back(ms);
+      drawn.push_back(gl.renderer->stats().meshesDrawn);
       total += ms;
     }
     state.SetIterationTime(total / 1000.0);
@@ -335,8 +341,9 @@ void BM_HouseFlight(benchmark::State& state) {
   state.counters["p95_ms"] = percentile(all, 0.95);
   state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
   state.counters["cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<std::size_t>(1, all.size()));
-  state.counters["draw_calls"] = gl.renderer->stats().drawCalls;
+  state.counters["meshes_drawn"] = percentile(drawn, 0.5);  // per frame, after room and frustum culling
   state.counters["rooms"] = flight.rooms;
+  state.counters["legs_off_mesh"] = flight.legs - flight.legsOnMesh;
   state.counters["path_m"] = flight.length();
   state.counters["peak_rss_mb"] = peakMB();
 }

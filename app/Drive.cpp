@@ -7,10 +7,12 @@
 
 namespace tiptoe {
 
-std::unique_ptr<eng::ScriptDriver> openDrive(eng::World& world, const std::string& path) {
+std::unique_ptr<eng::ScriptDriver> openDrive(eng::World& world, const std::string& path, double frameSeconds) {
   // The log reaches the script through its log query; stderr keeps only the failure line.
   eng::Log::setStderr(false);
-  auto driver = std::make_unique<eng::ScriptDriver>(world);
+  eng::DriverSettings settings;
+  settings.frameSeconds = frameSeconds;
+  auto driver = std::make_unique<eng::ScriptDriver>(world, settings);
   if (auto st = driver->loadFile(path); !st) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return nullptr;

@@ -36,7 +36,7 @@ int runHeadless(const RunOptions& opt) {
     eng::ui::UiSystem::of(world).setScreen({screen.width, screen.height, {}, screen.density});
   }
   std::unique_ptr<eng::ScriptDriver> drive;
-  if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive))) return 2;
+  if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive, opt.frameStep))) return 2;
   std::unique_ptr<Tamsel::AutoPlayer> bot;
   if (opt.autoplay) bot = openAutoplay(world, opt.seed);
   auto loaded = bot ? Tamsel::loadLevel(world, opt.scene, startupScene(opt.sceneDir))
@@ -47,7 +47,7 @@ int runHeadless(const RunOptions& opt) {
   }
   if (drive) return playDrive(*drive);
   if (bot) return playAutoplay(*bot, opt.seed);
-  const double step = world.time().fixedDeltaTime;
+  const double step = opt.frameStep > 0 ? opt.frameStep : world.time().fixedDeltaTime;
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);
 

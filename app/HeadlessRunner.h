@@ -28,7 +28,13 @@ struct RunOptions {
   std::uint64_t seed = 0;
   int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: a portrait phone
   float density = 0;          // --density: pixels per density-independent unit; 0: 3
+  double frameStep = 0;       // --frame-step: seconds each headless frame advances; 0: the fixed step
 };
+
+// The range --frame-step takes, seconds: a thousand frames a second to four (the clock clamps
+// a longer frame to a third of a second).
+constexpr double kMinFrameStep = 0.001;
+constexpr double kMaxFrameStep = 0.25;
 
 // Returns the process exit status: 0, or 2 for bad input.
 int runHeadless(const RunOptions& options);

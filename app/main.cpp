@@ -44,6 +44,8 @@ const char* kUsage =
     "                   one JSON line per finished task, then a summary; exit 1 when stuck\n"
     "  --monkey         play `seconds` with random input from the seed, checking the game's\n"
     "                   invariants every frame (headless only; exit status 1 on a broken one)\n"
+    "  --frame-step S   (with --headless) seconds each frame advances (0.001 to 0.25; default the\n"
+    "                   fixed step, 0.02); game time and the answers of a script stay the same\n"
     "  --seed N         seed for the random source (default 0)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
@@ -103,6 +105,11 @@ int main(int argc, char** argv) {
       opt.autoplay = true;
     } else if (a == "--monkey") {
       opt.monkey = true;
+    } else if (a == "--frame-step") {
+      const char* v = value(a);
+      if (!v) return usageError("--frame-step needs a value");
+      if (!tiptoe::readDecimal(v, tiptoe::kMinFrameStep, tiptoe::kMaxFrameStep, opt.frameStep))
+        return usageError(tiptoe::badValue(a, "seconds from 0.001 to 0.25", v));
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
                a == "--drive") {
       const char* v = value(a);
@@ -135,6 +142,8 @@ int main(int argc, char** argv) {
       window.sizeGiven = true;
     }
   }
+  if (opt.frameStep > 0 && (!opt.headless || opt.autoplay || opt.monkey))
+    return usageError("--frame-step paces a headless run or script: add --headless (not with --autoplay or --monkey)");
   if (opt.monkey && (!opt.headless || !window.screenshot.empty() || !map.empty()))
     return usageError("--monkey runs headless only: add --headless");
   if (opt.monkey && (!opt.drive.empty() || opt.autoplay))

@@ -27,6 +27,7 @@
 #include "engine/platform/ScreenAwake.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "sdk/dialogs/SimulatedAlertDialog.h"
 
 namespace tiptoe {
 
@@ -168,6 +169,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
     if (loopRef) loopRef->requestStop();
   });
   world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
+  // Native alerts stay up, drawn by the ad overlay, until the player taps one of their buttons.
+  sdk::dialogs::SimulatedAlertDialog::install(world);
   eng::GameLoop loop(*kept.platform, *display->window, world, *display->renderer, clock, ls);
   loopRef = &loop;
   auto loaded = world.scenes().loadNow(run.scene);

@@ -19,6 +19,7 @@
 #include "sdk/dialogs/SimulatedAlertDialog.h"
 #include "sdk/direct/DirectAdSdk.h"
 #include "sdk/mediation/SimulatedMediationSdk.h"
+#include "sdk/review/ReviewService.h"
 
 using sdk::mediation::AdFormat;
 using sdk::mediation::SimulatedMediationSdk;
@@ -45,6 +46,7 @@ constexpr float kDialogHeight = 180;
 constexpr float kDialogTextSize = 16;
 constexpr int kDialogMaxButtons = 3;  // a native alert has at most three
 const char* kPermissionTitle = "Allow Tiptoe to send you notifications?";
+const char* kReviewTitle = "Enjoying Tiptoe?";
 
 eng::ui::RectTransform* rectOf(eng::GameObject* o) { return o->getComponent<eng::ui::RectTransform>(); }
 
@@ -229,6 +231,10 @@ void QuarnAdOverlay::syncDialog(float density) {
   } else if (android && !android->dialogPermission().empty()) {
     title = kPermissionTitle;
     buttons = {"Allow", "Don't allow"};
+  } else if (auto* review = sdk::review::SimulatedReviewService::find(world()); review && review->sheetOnScreen()) {
+    title = kReviewTitle;
+    message = "How would you rate it?";
+    buttons = {"Submit", "Not now"};
   }
   const bool on = !buttons.empty();
   if (shade->activeSelf() != on) shade->setActive(on);
@@ -271,6 +277,8 @@ void QuarnAdOverlay::pressDialog(int index) {
   } else if (auto* android = sdk::android::SimulatedAndroidBridge::find(world());
              android && !android->dialogPermission().empty()) {
     (void)android->answer(index == 0);
+  } else if (auto* review = sdk::review::SimulatedReviewService::find(world()); review && review->sheetOnScreen()) {
+    review->closeSheet();
   }
   // Off the screen at once; the next frame shows the next dialog, if any.
   if (auto* shade = dialog_.get()) shade->setActive(false);

@@ -41,8 +41,17 @@ SimulatedReviewService* SimulatedReviewService::find(eng::World& world) {
   return dynamic_cast<SimulatedReviewService*>(world.service<ReviewService>());
 }
 
-void SimulatedReviewService::later(std::function<void()> answer) {
-  pending_.push_back({std::max(1, settings_.answerFrames), std::move(answer)});
+void SimulatedReviewService::later(std::function<void()> answer, bool sheet) {
+  pending_.push_back({std::max(1, settings_.answerFrames), std::move(answer), sheet});
+}
+
+bool SimulatedReviewService::sheetOnScreen() const {
+  return std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) { return p.sheet; });
+}
+
+void SimulatedReviewService::closeSheet() {
+  for (auto& p : pending_)
+    if (p.sheet) p.framesLeft = 1;
 }
 
 void SimulatedReviewService::requestReviewFlow(std::function<void(ReviewError, ReviewTicket)> done) {
@@ -68,10 +77,12 @@ void SimulatedReviewService::launchReviewFlow(ReviewTicket ticket, std::function
     issued_.erase(it);
     error = settings_.launchError;
   }
-  later([this, done = std::move(done), error] {
-    if (error == ReviewError::None) ++flowsShown_;
-    if (done) done(error);
-  });
+  later(
+      [this, done = std::move(done), error] {
+        if (error == ReviewError::None) ++flowsShown_;
+        if (done) done(error);
+      },
+      error == ReviewError::None);
 }
 
 void SimulatedReviewService::afterUpdate(eng::World&) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ads/analytics/QuarnAnalysisManager.h"
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "engine/ui/Button.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/rateus/NativeAndroidRateDialogListener.h"
 #include "ads/rateus/RateUsPopup.h"
@@ -155,6 +157,25 @@ TEST_F(Popup, TheReviewRoutineLogsEachOutcome) {
     EXPECT_EQ(service.requests(), requests + 1);
     EXPECT_EQ(h.log.count(k.line), 1);
   }
+}
+
+TEST_F(Popup, TheOverlayDrawsTheReviewSheetUntilATap) {
+  auto& service = SimulatedReviewService::install(h.world, {.answerFrames = 1000});
+  auto* overlay = h.world.createObject("Overlay")->addComponent<QuarnAdOverlay>();
+  auto* review = h.world.createObject("Review")->addComponent<InappReviewManager>();
+  review->showRateMenu();
+  h.run(1, 0.05);
+  EXPECT_FALSE(overlay->dialogPanel()->activeSelf()) << "the request has not answered yet";
+  for (int i = 0; i < 1000 && !service.sheetOnScreen(); ++i) h.run(0.05, 0.05);
+  h.run(0.05, 0.05);
+  ASSERT_TRUE(overlay->dialogPanel()->activeSelf());
+  auto buttons = overlay->dialogButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  buttons[1]->onClick.invoke();  // "Not now"
+  h.run(0.2, 0.05);
+  EXPECT_FALSE(service.sheetOnScreen());
+  EXPECT_FALSE(overlay->dialogPanel()->activeSelf());
+  EXPECT_EQ(service.flowsShown(), 1) << "the platform says nothing of what the player chose";
 }
 
 struct RateDialog : AdsTest {

@@ -13,8 +13,9 @@
 // With another SDK (a device's, which draws its own ads) it shows nothing.
 //
 // The simulated system dialogs are drawn the same way, above everything else: the native
-// alert on top (sdk::dialogs::SimulatedAlertDialog) or else the notification-permission
-// dialog (sdk::android::SimulatedAndroidBridge), as a box with the title, the message and one
+// alert on top (sdk::dialogs::SimulatedAlertDialog), else the notification-permission
+// dialog (sdk::android::SimulatedAndroidBridge), else the in-app review sheet
+// (sdk::review::SimulatedReviewService), as a box with the title, the message and one
 // button per choice; a tap on a button answers the dialog.
 //
 // A scene component that survives scene loads with its object; the first one created is the

@@ -58,13 +58,19 @@ class SimulatedReviewService final : public ReviewService {
   int flowsShown() const { return flowsShown_; }
   // One line per call ("request", "launch 1"), oldest first.
   const std::vector<std::string>& calls() const { return calls_; }
+  // The review sheet of a launch is up until its answer (the ad overlay draws it).
+  bool sheetOnScreen() const;
+  // The player's tap on the sheet ("Submit" or "Not now"; the platform tells neither apart):
+  // the launch answers in the next frame.
+  void closeSheet();
 
  private:
   struct Pending {
     int framesLeft;
     std::function<void()> answer;
+    bool sheet = false;  // the answer of a launch that shows the sheet
   };
-  void later(std::function<void()> answer);
+  void later(std::function<void()> answer, bool sheet = false);
 
   SimulatedReviewSettings settings_;
   std::vector<Pending> pending_;

@@ -18,11 +18,14 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/player/FirstPersonController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hub/GameManager.h"
+#include "game/interaction/GenericInteraction.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/rateus/RateUs.h"
@@ -36,9 +39,16 @@ const char* const kKeys[] = {"E",      "1",         "2",        "3",        "4",
                              "Escape", "Pad South", "Pad East", "Pad Start", "Pad Left Shoulder",
                              "Pad Right Shoulder"};
 const float kTimeScales[] = {0.25f, 0.5f, 1, 1, 2, 4};
+constexpr int kSeekFrames = 400;  // a seek gives up after 8 s at the fixed step
+
+float yawOf(eng::Vector3 d) { return std::atan2(d.x, d.z) * eng::mathf::kRad2Deg; }
+float elevationOf(eng::Vector3 d) {
+  const float l = d.length();
+  return l > 0 ? std::asin(std::clamp(d.y / l, -1.0f, 1.0f)) * eng::mathf::kRad2Deg : 0;
+}
 
 struct Counts {
-  long long walks = 0, looks = 0, buttonTaps = 0, pointTaps = 0, keys = 0, idles = 0, pauses = 0,
+  long long walks = 0, seeks = 0, looks = 0, buttonTaps = 0, pointTaps = 0, keys = 0, idles = 0, pauses = 0,
             timeScales = 0, sceneLoads = 0, relaunches = 0;
 };
 
@@ -54,6 +64,10 @@ class Monkey {
       in.releaseKey(*releaseKey_);
       releaseKey_.reset();
     }
+    if (seeking_) {
+      seek(in);
+      return;
+    }
     if (framesLeft_ > 0) {
       --framesLeft_;
       in.look = in.look + look_;
@@ -61,7 +75,9 @@ class Monkey {
       return;
     }
     const double roll = uniform(0, 1);
-    if (roll < 0.25) {
+    if (roll < 0.12 && startSeek()) {
+      ++counts.seeks;
+    } else if (roll < 0.25) {
       in.move = {static_cast<float>(uniform(-1, 1)), static_cast<float>(uniform(-0.3, 1))};
       in.sprint = uniform(0, 1) < 0.3;
       hold(25, 150);
@@ -117,6 +133,55 @@ class Monkey {
     }
   }
 
+  // Picks something to use (an interactable object that is shown) and the player to walk to it.
+  bool startSeek() {
+    auto* fpc = world_.findObjectOfType<eng::FirstPersonController>();
+    std::vector<Tamsel::GenericInteraction*> things;
+    world_.findObjectsOfType(things);
+    if (!fpc || things.empty()) return false;
+    seekPlayer_ = fpc;
+    seekTarget_ = &things[below(things.size())]->gameObject();
+    seekFrames_ = 0;
+    seeking_ = true;
+    return true;
+  }
+
+  // Turns toward the target through the look input, walks up to it and presses the action, as a
+  // player heading for something would; gives up when it is gone or out of reach in time.
+  void seek(eng::InputState& in) {
+    eng::FirstPersonController* fpc = seekPlayer_.get();
+    eng::GameObject* target = seekTarget_.get();
+    if (!fpc || !target || !target->activeInHierarchy() || ++seekFrames_ > kSeekFrames) {
+      endSeek(in);
+      return;
+    }
+    eng::Transform& body = fpc->gameObject().transform();
+    eng::GameObject* pivot = fpc->cameraPivot.get();
+    const eng::Transform& view = pivot ? pivot->transform() : body;
+    const eng::Vector3 goal = target->transform().position();
+    eng::Vector3 to = goal - body.position();
+    to.y = 0;
+    const float yawErr = eng::mathf::deltaAngle(yawOf(body.forward()), yawOf(to));
+    const float pitchErr = elevationOf(goal - view.position()) - elevationOf(view.forward());
+    if (fpc->lookSensitivityX != 0) in.look.x += std::clamp(yawErr, -10.0f, 10.0f) / fpc->lookSensitivityX;
+    if (fpc->lookSensitivityY != 0)
+      in.look.y += std::clamp(pitchErr, -5.0f, 5.0f) / (fpc->lookSensitivityY * (fpc->invertY ? -1.0f : 1.0f));
+    const bool near = to.length() < 1.2f;
+    in.move = {0, !near && std::fabs(yawErr) < 25 ? 1.0f : 0.0f};
+    if (near && std::fabs(yawErr) < 5 && std::fabs(pitchErr) < 5) {
+      in.pressKey("E");
+      releaseKey_ = "E";
+      endSeek(in);
+    }
+  }
+
+  void endSeek(eng::InputState& in) {
+    seeking_ = false;
+    seekTarget_ = {};
+    seekPlayer_ = {};
+    in.move = {};
+  }
+
   // One of the buttons on screen that takes input, tapped where it is, as a finger would.
   void tapButton() {
     std::vector<eng::ui::Button*> buttons;
@@ -137,6 +202,10 @@ class Monkey {
   eng::Vector2 look_;
   std::optional<std::string> releaseKey_;
   bool paused_ = false;
+  eng::Ref<eng::FirstPersonController> seekPlayer_;
+  eng::Ref<eng::GameObject> seekTarget_;
+  int seekFrames_ = 0;
+  bool seeking_ = false;
 };
 
 // The invariants, checked after every frame. Each returns what broke, or nothing.
@@ -153,6 +222,7 @@ class Invariants {
   }
 
   int highestTask = -1;
+  int mostItemsHeld = 0;
 
  private:
   std::optional<std::string> task() {
@@ -171,12 +241,14 @@ class Invariants {
     return {};
   }
 
-  std::optional<std::string> items() const {
+  std::optional<std::string> items() {
     const Tamsel::GameManager* gm = Tamsel::GameManager::instacne.get();
     const Tamsel::InventoryManager* inv = gm ? gm->inventoryManager.get() : nullptr;
     if (!inv) return {};
     const eng::GameObject* hand = inv->inventoryPlace.get();
     const auto& slots = inv->inventoryItems;
+    const int held = static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const auto& r) { return r.get(); }));
+    mostItemsHeld = std::max(mostItemsHeld, held);
     for (std::size_t i = 0; i < slots.size(); ++i) {
       const InventoryItem* item = slots[i].get();
       if (!item) continue;
@@ -264,10 +336,11 @@ int runMonkey(const RunOptions& opt) {
   nlohmann::json summary = runSummary(world, world.time().frameCount);
   const Counts& c = monkey.counts;
   summary["seed"] = opt.seed;
-  summary["monkey"] = {{"walks", c.walks},           {"looks", c.looks},           {"buttonTaps", c.buttonTaps},
+  summary["monkey"] = {{"walks", c.walks},           {"seeks", c.seeks},           {"looks", c.looks},           {"buttonTaps", c.buttonTaps},
                        {"pointTaps", c.pointTaps},   {"keys", c.keys},             {"idles", c.idles},
                        {"pauses", c.pauses},         {"timeScales", c.timeScales}, {"sceneLoads", c.sceneLoads},
-                       {"relaunches", c.relaunches}, {"highestTask", invariants.highestTask}};
+                       {"relaunches", c.relaunches}, {"highestTask", invariants.highestTask},
+                       {"mostItemsHeld", invariants.mostItemsHeld}};
   if (rss.size() >= 6) {
     // From the end of the warm-up to the lowest of the last three samples, so that one
     // sample taken in a burst of allocations does not count as growth.

@@ -1,6 +1,7 @@
 // The monkey: plays a headless run with random input from its own seeded source (walks,
-// looks, taps on whatever buttons are on screen and on random points, keys, application
-// pauses and time-scale changes), through the same input paths a player's device uses, and
+// walks up to something it can use and presses the action, looks, taps on whatever buttons
+// are on screen and on random points, keys, application pauses and time-scale changes),
+// through the same input paths a player's device uses, and
 // checks the game's invariants after every frame:
 //   - the current task's number never falls, except across a scene load (a restart);
 //   - an item in an inventory slot sits in the hand, never in the world, and in one slot only;

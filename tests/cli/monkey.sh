@@ -8,14 +8,14 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 monkey() { "$exe" --headless --monkey --scene-dir "$root/scenes" "$@" 2>"$tmp/err"; }
 
-a=$(monkey --scene Rules --seed 5 --seconds 20 --data-dir "$tmp/a") || fail "clean run exited $?: $(cat "$tmp/err")"
-b=$(monkey --scene Rules --seed 5 --seconds 20 --data-dir "$tmp/b") || fail "second run exited $?"
-c=$(monkey --scene Rules --seed 6 --seconds 20 --data-dir "$tmp/c") || fail "third run exited $?"
+a=$(monkey --scene Rules --seed 5 --seconds 60 --data-dir "$tmp/a") || fail "clean run exited $?: $(cat "$tmp/err")"
+b=$(monkey --scene Rules --seed 5 --seconds 60 --data-dir "$tmp/b") || fail "second run exited $?"
+c=$(monkey --scene Rules --seed 6 --seconds 60 --data-dir "$tmp/c") || fail "third run exited $?"
 same() { [ "$(jq -cS 'del(.rssMB)' <<<"$1")" = "$(jq -cS 'del(.rssMB)' <<<"$2")" ]; }
 same "$a" "$b" || fail "seed 5 twice differs: $a / $b"
 same "$a" "$c" && fail "seeds 5 and 6 played the same: $a"
 [ "$(jq '.seed' <<<"$a")" = 5 ] || fail "summary without its seed: $a"
-[ "$(jq '.monkey.buttonTaps + .monkey.keys + .monkey.walks' <<<"$a")" -gt 10 ] || fail "the monkey hardly played: $a"
+[ "$(jq '.monkey | .buttonTaps + .keys + .walks + .seeks + .looks' <<<"$a")" -gt 20 ] || fail "the monkey hardly played: $a"
 
 # A pause button whose panel is missing freezes the game with nothing on screen to undo it.
 cat >"$tmp/frozen.json" <<'SCENE'

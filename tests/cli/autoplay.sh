@@ -7,9 +7,9 @@
 # wall time, so a slow machine plays the same runs. Then the flag's errors.
 set -u
 exe=$1; root=$2
-# The test level until the bot plays the house's doors and cabinets (AUTOPLAY_LEVEL=GamePlay
-# tries the house); a name is looked up in scenes/, anything with a slash is a path.
-level=${AUTOPLAY_LEVEL:-$root/tests/scenes/TestLevel.json}
+# The house (AUTOPLAY_LEVEL names another level: a name is looked up in scenes/, anything
+# with a slash is a path, such as the test level's tests/scenes/TestLevel.json).
+level=${AUTOPLAY_LEVEL:-GamePlay}
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; printf '%s\n' "$out"; exit 1; }
 
@@ -22,7 +22,7 @@ grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1
 tasks=$(grep -Ec '"type": *"Task"' "$scene")
 
 for seed in $(seq 1 20); do
-  out=$("$exe" --headless --autoplay --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp" --seed "$seed" 2>&1)
+  out=$("$exe" --headless --autoplay --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp/$seed" --seed "$seed" 2>&1)
   status=$?
   [ $status -eq 0 ] || fail "seed $seed: exit $status"
   summary=$(printf '%s\n' "$out" | tail -n 1)

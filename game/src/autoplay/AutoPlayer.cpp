@@ -63,10 +63,12 @@ constexpr double kRetryAfter = 3.0;      // game seconds with every target done 
 constexpr double kAdPatience = 5.0;      // game seconds in the mop zone before stepping out and in
 constexpr double kReplanParent = 0.75;   // game seconds between re-plans while walking to a parent
 
-// The driver's answers (the rewarded query's) are for the bot only.
-eng::DriverSettings quietDriver() {
+// The driver's answers (the rewarded query's) are for the bot, and the trace, only.
+eng::DriverSettings quietDriver(const std::function<void(double, const std::string&)>& trace) {
   eng::DriverSettings ds;
-  ds.output = [](const std::string&) {};
+  ds.output = [trace](const std::string& line) {
+    if (trace) trace(-1, line);
+  };
   return ds;
 }
 
@@ -173,7 +175,7 @@ nlohmann::ordered_json AutoplayResult::summary(std::uint64_t seed) const {
 }
 
 struct AutoPlayer::Impl {
-  enum class Goal { None, Reach, Zone, Parent, Plain };
+  enum class Goal { None, Reach, Zone, Parent, Plain, Aside };
 
   eng::World& world;
   AutoplaySettings settings;
@@ -194,6 +196,9 @@ struct AutoPlayer::Impl {
   int catchTask = -1;
   bool byDog = false;
   bool caught = false;
+  Vector3 catchSpot;           // where the bot stands to be seen
+  double catchSpotSince = -1;  // game time it has stood there
+  int catchTry = 0;            // the places tried so far
 
   // Per-task memory.
   int memoTask = -1;
@@ -229,7 +234,7 @@ struct AutoPlayer::Impl {
   bool wantReward = false;
 
   Impl(eng::World& w, AutoplaySettings s)
-      : world(w), settings(std::move(s)), driver(w, quietDriver()), rng(settings.seed * 0x9E3779B97F4A7C15ull + 1) {
+      : world(w), settings(std::move(s)), driver(w, quietDriver(settings.trace)), rng(settings.seed * 0x9E3779B97F4A7C15ull + 1) {
     logSink = eng::Log::addSink([this](const eng::LogLine& l) {
       if (l.level == eng::LogLevel::Warning || l.level == eng::LogLevel::Error)
         result.problems.push_back((l.level == eng::LogLevel::Error ? "error: " : "warning: ") + l.message);
@@ -344,7 +349,13 @@ struct AutoPlayer::Impl {
 
   void issue(Json steps) {
     steps.push_back({{"frames", 1}});
-    if (settings.trace) settings.trace(now(), steps.dump());
+    if (settings.trace) {
+      const Vector3 f = feet();
+      char at[64];
+      std::snprintf(at, sizeof at, "at (%.2f, %.2f) task %d: ", static_cast<double>(f.x), static_cast<double>(f.z),
+                    currentTask());
+      settings.trace(now(), at + steps.dump());
+    }
     walking = false;
     driver.load(steps.dump(), "autoplay");
   }
@@ -538,16 +549,42 @@ struct AutoPlayer::Impl {
       progressAt = pos;
       progressSince = now();
     } else if (now() - progressSince > 1.0) {
-      // Pushing against something: a closed door on the way is opened as a player would.
+      if (settings.trace)
+        for (eng::Collider* c : eng::Physics::OverlapSphere(bodyAt(pos), 0.5f))
+          if (&c->gameObject() != &player()->gameObject())
+            settings.trace(now(), "no headway, touching " + c->gameObject().path());
+      // Pushing against something: a closed door on the way is opened as a player would;
+      // against a wall's corner, a step aside.
       if (Door* door = closedDoorNear(pos)) {
         blockingDoor = door;
         return stopWalk();
       }
+      if (goal != Goal::Aside) return stepAside();
     }
     if (avoid && !cleaning && coneCovers(route, routeNext, kLookAhead)) {
       if (coneWaitSince < 0) coneWaitSince = now();
       stopWalk();
     }
+  }
+
+  // Half a metre to one side of the way (or back), where nothing solid stands, then the walk
+  // is planned again from there.
+  void stepAside() {
+    const Vector3 pos = feet();
+    const std::size_t next = std::min(routeNext, route.size() - 1);
+    const float ahead = yawOf(route[next] - pos);
+    const float side = (rng() & 1) ? 1.0f : -1.0f;
+    auto* pm = player();
+    const auto solid = pm ? static_cast<std::uint32_t>(pm->layerMask) : eng::kAllLayers;
+    for (float turn : {90.0f, -90.0f, 135.0f, -135.0f, 180.0f, 45.0f, -45.0f}) {
+      const float a = (ahead + side * turn) * eng::mathf::kDeg2Rad;
+      const Vector3 dir{std::sin(a), 0, std::cos(a)};
+      if (eng::Physics::Raycast(bodyAt(pos), dir, 0.8f, solid)) continue;
+      auto to = onMesh(pos + dir * 0.5f);
+      if (!to || flat(*to, pos + dir * 0.5f) > 0.2f) continue;
+      return walk({*to}, Goal::Aside, nullptr, *to, 0, false);
+    }
+    stopWalk();
   }
 
   Door* closedDoorNear(Vector3 pos) const {
@@ -623,6 +660,8 @@ struct AutoPlayer::Impl {
     if (settings.catchAtTask >= 0) catchTask = settings.catchAtTask;
     if (settings.catcher == AutoplaySettings::Catcher::Dog) byDog = dog;
     if (settings.catcher == AutoplaySettings::Catcher::Parent) byDog = !parent;
+    if (settings.trace)
+      settings.trace(now(), "plan: caught at task " + std::to_string(catchTask) + (byDog ? " by the dog" : " by a parent"));
   }
 
   bool handleAd() {
@@ -915,11 +954,54 @@ struct AutoPlayer::Impl {
     for (Parent* q : parents)
       if (flat(q->transform().position(), feet()) < flat(p->transform().position(), feet())) p = q;
     if (p->detectKid || p->currentState == States::Chasing || p->currentState == States::Attack) return wait(0.25);
+    // A seated parent sees nobody come up to the seat: the dog, while it is hungry, instead.
+    if (p->currentState == States::Sitting) {
+      Dog* dog = world.findObjectOfType<Dog>();
+      if (dog && !dog->isEating) {
+        byDog = true;
+        return waitInZone(*dog);
+      }
+    }
+    // A walkable place in front of the eyes that the parent would see from where it is now;
+    // when standing there a while is not enough (the parent may look elsewhere by the time
+    // it looks), places all round it in turn; failing those, the parent itself.
     const eng::Transform& eye = p->eyePoint ? p->eyePoint->transform() : p->transform();
-    const Vector3 f = eye.forward();
-    Vector3 front = eye.position() + Vector3{f.x, 0, f.z}.normalized() * std::min(1.5f, p->viewDistance * 0.6f);
-    if (auto m = onMesh(front)) front = *m;
-    walk(pathTo(front), Goal::Parent, nullptr, front, 0, false);
+    Vector3 to = p->transform().position();
+    if (flat(feet(), catchSpot) < 0.3f) {
+      if (catchSpotSince < 0) catchSpotSince = now();
+      if (now() - catchSpotSince > 1.5) {
+        ++catchTry;
+        catchSpotSince = -1;
+      }
+    } else {
+      catchSpotSince = -1;
+    }
+    bool found = false;
+    if (catchTry == 0) {
+      const float facing = yawOf(eye.forward());
+      for (float d : {0.5f, 0.4f, 0.65f, 0.3f})
+        for (float turn : {0.0f, 12.0f, -12.0f}) {
+          if (found) break;
+          const float a = (facing + turn) * eng::mathf::kDeg2Rad;
+          auto m = onMesh(eye.position() + Vector3{std::sin(a), 0, std::cos(a)} * (p->viewDistance * d));
+          if (m && parentWouldSee(*p, bodyAt(*m), 0)) {
+            to = *m;
+            found = true;
+          }
+        }
+    }
+    for (int k = 0; !found && k < 12; ++k) {
+      const float a = static_cast<float>((catchTry + k) % 12) * 30.0f * eng::mathf::kDeg2Rad;
+      auto m = onMesh(p->transform().position() + Vector3{std::sin(a), 0, std::cos(a)} * (p->viewDistance * 0.45f));
+      if (m && flat(*m, p->transform().position()) < p->viewDistance * 0.7f) {
+        to = *m;
+        found = true;
+        catchTry += k;
+      }
+    }
+    catchSpot = to;
+    if (flat(feet(), to) < 0.3f) return wait(0.25);
+    walk(pathTo(to), Goal::Parent, nullptr, to, 0, false);
   }
 
   void waitInZone(Dog& dog) {

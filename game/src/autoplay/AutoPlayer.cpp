@@ -6,7 +6,10 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <map>
 #include <set>
+#include <typeindex>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -247,6 +250,40 @@ struct AutoPlayer::Impl {
 
   double now() const { return world.time().time; }
 
+  // The scene's components of a kind, looked up again every kRescanFrames frames: a walk
+  // checks the parents' cones every frame, and a scan of every object each time would cost
+  // more than the rest of the bot.
+  static constexpr std::int64_t kRescanFrames = 25;
+  struct Found {
+    std::int64_t frame = std::numeric_limits<std::int64_t>::min() / 2;
+    std::vector<eng::Ref<eng::Component>> items;
+  };
+  mutable std::map<std::pair<std::type_index, bool>, Found> scans;
+
+  template <class T>
+  std::vector<T*> every(bool includeInactive = false) const {
+    Found& f = scans[{std::type_index(typeid(T)), includeInactive}];
+    const std::int64_t frame = world.time().frameCount;
+    if (frame - f.frame >= kRescanFrames) {
+      std::vector<T*> all;
+      world.findObjectsOfType(all, includeInactive);
+      f.items.clear();
+      for (T* t : all)
+        if (auto* c = dynamic_cast<eng::Component*>(t)) f.items.emplace_back(c);
+      f.frame = frame;
+    }
+    std::vector<T*> out;
+    for (auto& r : f.items)
+      if (eng::Component* c = r.get(); c && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* first() const {
+    auto all = every<T>();
+    return all.empty() ? nullptr : all.front();
+  }
+
   GameManager* gm() const { return GameManager::instacne.get(); }
   TaskManager* tm() const { return TaskManager::instance.get(); }
   int currentTask() const {
@@ -437,8 +474,7 @@ struct AutoPlayer::Impl {
 
   // A parent would see the child somewhere on the next stretch of `path`.
   bool coneCovers(const std::vector<Vector3>& path, std::size_t from, float length) const {
-    std::vector<Parent*> parents;
-    world.findObjectsOfType(parents);
+    auto parents = every<Parent>();
     if (parents.empty()) return false;
     const auto pts = samples(path, from, length);
     for (Parent* p : parents) {
@@ -502,8 +538,7 @@ struct AutoPlayer::Impl {
 
   // A path to `to` through a point off to the side of every cone, none of it seen.
   std::optional<std::vector<Vector3>> wayRound(Vector3 to) {
-    std::vector<Parent*> parents;
-    world.findObjectsOfType(parents);
+    auto parents = every<Parent>();
     std::vector<Vector3> vias;
     for (Parent* p : parents) {
       const eng::Transform& eye = p->eyePoint ? p->eyePoint->transform() : p->transform();
@@ -588,8 +623,7 @@ struct AutoPlayer::Impl {
   }
 
   Door* closedDoorNear(Vector3 pos) const {
-    std::vector<Door*> doors;
-    world.findObjectsOfType(doors);
+    auto doors = every<Door>();
     Door* best = nullptr;
     for (Door* d : doors) {
       if (d->isDoorLocked || d->status() == Door::DoorStatus::DoorOpen) continue;
@@ -639,7 +673,7 @@ struct AutoPlayer::Impl {
     wantReward = false;
     if (!caught && catchTask >= 0 && currentTask() >= catchTask) return beCaught();
     if (g->isAlert) {
-      if (auto* desk = world.findObjectOfType<Studyroom_Bed>()) return walkInto(*desk, desk->gameObject());
+      if (auto* desk = first<Studyroom_Bed>()) return walkInto(*desk, desk->gameObject());
     }
     doTask();
   }
@@ -647,8 +681,8 @@ struct AutoPlayer::Impl {
   void planCatch() {
     if (catchTask >= 0 || !settings.getCaught) return;
     const int count = static_cast<int>(tm()->tasks.size());
-    const bool dog = world.findObjectOfType<Dog>() != nullptr;
-    const bool parent = world.findObjectOfType<Parent>() != nullptr;
+    const bool dog = first<Dog>() != nullptr;
+    const bool parent = first<Parent>() != nullptr;
     if (!dog && !parent) {
       catchTask = std::numeric_limits<int>::max();
       return;
@@ -685,8 +719,7 @@ struct AutoPlayer::Impl {
       tap(b->gameObject());
       return true;
     };
-    std::vector<InGameAd*> breaks;
-    world.findObjectsOfType(breaks);
+    auto breaks = every<InGameAd>();
     for (InGameAd* b : breaks)
       if (shown(b->adBreakPanel) && press(b->ok)) return true;
     if (RandomTask* prompt = RandomTask::instance.get(); prompt && shown(prompt->randomTask_Panel) && press(prompt->rt_cross_Btn))
@@ -700,8 +733,7 @@ struct AutoPlayer::Impl {
 
   // The code on the photo frame, as the player reads it there.
   std::string frameCode() const {
-    std::vector<PhotoFrame*> frames;
-    world.findObjectsOfType(frames, true);
+    auto frames = every<PhotoFrame>(true);
     for (PhotoFrame* f : frames)
       if (auto* text = f->showPass.get()) {
         std::string digits;
@@ -793,8 +825,7 @@ struct AutoPlayer::Impl {
 
   // The zone whose trigger volume holds `p`, if any.
   eng::Component* zoneAround(Vector3 p) const {
-    std::vector<ITrigger*> zones;
-    world.findObjectsOfType(zones);
+    auto zones = every<ITrigger>();
     for (auto* z : zones) {
       auto* c = dynamic_cast<eng::Component*>(z);
       Vector3 lo, hi;
@@ -891,8 +922,7 @@ struct AutoPlayer::Impl {
       InventoryItem* item = held(want);
       if (!item) {
         // Not carried: pick one up where it lies.
-        std::vector<InventoryItem*> all;
-        world.findObjectsOfType(all);
+        auto all = every<InventoryItem>();
         for (InventoryItem* i : all)
           if (!i->picked && want(*i) && i->itemType != Item::Mop) return use(i, &i->gameObject());
         return wait(0.25);
@@ -940,12 +970,11 @@ struct AutoPlayer::Impl {
 
   void beCaught() {
     if (byDog) {
-      Dog* dog = world.findObjectOfType<Dog>();
+      Dog* dog = first<Dog>();
       if (dog && !dog->isEating) return waitInZone(*dog);
       byDog = false;
     }
-    std::vector<Parent*> parents;
-    world.findObjectsOfType(parents);
+    auto parents = every<Parent>();
     if (parents.empty()) {
       catchTask = std::numeric_limits<int>::max();
       return doTask();
@@ -956,7 +985,7 @@ struct AutoPlayer::Impl {
     if (p->detectKid || p->currentState == States::Chasing || p->currentState == States::Attack) return wait(0.25);
     // A seated parent sees nobody come up to the seat: the dog, while it is hungry, instead.
     if (p->currentState == States::Sitting) {
-      Dog* dog = world.findObjectOfType<Dog>();
+      Dog* dog = first<Dog>();
       if (dog && !dog->isEating) {
         byDog = true;
         return waitInZone(*dog);
@@ -1046,7 +1075,7 @@ struct AutoPlayer::Impl {
   }
 
   void fetchMop() {
-    auto* zone = world.findObjectOfType<Mop_Trigger>();
+    auto* zone = first<Mop_Trigger>();
     if (!zone) return wait(0.5);
     Vector3 lo, hi;
     if (!colliderBounds(zone->gameObject(), true, lo, hi)) return wait(0.5);

@@ -41,6 +41,11 @@ for seed in $(seq 1 20); do
   [ -z "$problems" ] || fail "seed $seed: the log holds $problems"
 done
 
+# A level without ad objects of its own (the test level) is reached through the start-up scene.
+out=$("$exe" --headless --autoplay --scene "$root/tests/scenes/TestLevel.json" --scene-dir "$root/scenes" \
+  --data-dir "$tmp/test-level" --seed 1 2>&1) || fail "the test level: exit $?"
+printf '%s\n' "$out" | tail -n 1 | grep -q '"escaped":true' || fail "the test level: did not escape"
+
 # The flag: only headless, and on its own.
 out=$("$exe" --autoplay --scene-dir "$root/scenes" --data-dir "$tmp" 2>&1); status=$?
 [ $status -eq 2 ] || fail "--autoplay without --headless: exit $status"

@@ -888,7 +888,8 @@ struct AutoPlayer::Impl {
       if (satisfied(t)) continue;
       allDoneSince = -1;
       if (t.interactable) return use(t.interactable, t.object);
-      return walkInto(*t.zone, *t.object);
+      if (t.zone) return walkInto(*t.zone, *t.object);
+      return walkOnto(*t.object);
     }
     if (targets.empty()) return wait(0.25);
     // Every target looks done and the task is still on: the game may still be busy (cooking,
@@ -910,6 +911,17 @@ struct AutoPlayer::Impl {
     }
     Vector3 to = &marker == &zone.gameObject() && box ? (lo + hi) * 0.5f : marker.transform().position();
     if (auto m = onMesh(to)) to = *m;
+    walkSafely(to, Goal::Zone, nullptr, to, 0);
+  }
+
+  // A marker in no zone: stood on once.
+  void walkOnto(eng::GameObject& marker) {
+    Vector3 to = marker.transform().position();
+    if (auto m = onMesh(to)) to = *m;
+    if (flat(feet(), to) < 0.4f) {
+      acted.insert(&marker);
+      return wait(0.1);
+    }
     walkSafely(to, Goal::Zone, nullptr, to, 0);
   }
 

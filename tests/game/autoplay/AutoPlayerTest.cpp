@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,22 @@ TEST_F(RulesPlay, PlaysTheTaskChainToTheEscape) {
   EXPECT_EQ(lines.front().rfind("{\"task\":2,\"t\":", 0), 0u) << lines.front();
   EXPECT_EQ(lines.back().rfind("{\"task\":17,\"t\":", 0), 0u) << lines.back();
   EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+}
+
+// A marker in no zone is stood on, then the task's next target follows.
+TEST_F(RulesPlay, StandsOnAPlainMarkerThenGoesOn) {
+  eng::GameObject* marker = world.createObject("Marker");
+  marker->transform().setPosition({4, 0, -3});
+  outline(2, {marker, obj("Props/Meat")});
+  startAt(2);
+  AutoplaySettings s;
+  s.getCaught = false;
+  s.gameSecondsLimit = 30;
+  std::vector<eng::Vector3> at;
+  s.trace = [&](double, const std::string&) { at.push_back(obj("Player")->transform().position()); };
+  play(s);
+  EXPECT_EQ(currentTask(), 3);
+  EXPECT_TRUE(std::any_of(at.begin(), at.end(), [](eng::Vector3 p) { return std::hypot(p.x - 4, p.z + 3) < 0.5f; }));
 }
 
 TEST_F(RulesPlay, TheFatherCatchesAndTheRunGoesOn) {

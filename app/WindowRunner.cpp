@@ -27,6 +27,7 @@
 #include "engine/platform/ScreenAwake.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "sdk/android/AndroidBridge.h"
 #include "sdk/dialogs/SimulatedAlertDialog.h"
 #include "sdk/review/ReviewService.h"
 
@@ -172,6 +173,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
   world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
   // Native alerts stay up, drawn by the ad overlay, until the player taps one of their buttons.
   sdk::dialogs::SimulatedAlertDialog::install(world);
+  // An Android 14 phone, which asks for the notification permission at the first start.
+  sdk::android::SimulatedAndroidBridge::install(world);
   // The review sheet stays up for a player to see: until a tap, or about five seconds.
   sdk::review::SimulatedReviewService::install(world, {.answerFrames = 300});
   eng::GameLoop loop(*kept.platform, *display->window, world, *display->renderer, clock, ls);

@@ -1,6 +1,7 @@
 #include "game/Boot.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/ClipSynth.h"
@@ -9,9 +10,11 @@
 #include "engine/driver/ScriptDriver.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ControlSettings.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "sdk/android/AndroidBridge.h"
 #include "game/ads/AdsQueries.h"
 #include "game/Summary.h"
 #include "game/core/Data.h"
@@ -41,6 +44,16 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
   registerAdsQueries();
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);
+  // A device with a network, so that the connectivity alert and the ads behave the same on
+  // every machine: a script turns it off with {"query": "network"}; a window puts the host's
+  // own interfaces in its place.
+  if (!world.service<eng::NetworkReachability>())
+    world.addService<eng::NetworkReachability>(std::make_unique<eng::FakeNetworkReachability>());
+  // Android 12L: the notification permission is never asked, so no system dialog sends a
+  // scripted run to the background; a window (and a test that poses a newer device) installs
+  // Android 14, which asks.
+  if (!sdk::android::SimulatedAndroidBridge::find(world))
+    sdk::android::SimulatedAndroidBridge::install(world, {.sdkInt = 32});
   eng::InputState::of(world);
   eng::ControlSettings::inForce(world);
   eng::ui::UiSystem::of(world);

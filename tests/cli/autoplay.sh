@@ -13,9 +13,10 @@ level=${AUTOPLAY_LEVEL:-GamePlay}
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; printf '%s\n' "$out"; exit 1; }
 
-# The game's own fixed texts: a scene reference left empty on purpose, and the country lookup
-# of the shipped offline endpoints.
-allowed='^(warning: (ButtonFunc: Button reference is null!|Buttons are empty\.\.\.|ToggleFunc: Toggle reference is null!|SliderFunc: Slider reference is null!|InputField_Func: InputField reference is null!)|error: (Game Manager not found\.\.\.|Error fetching country: no URL configured))$'
+# The game's own fixed texts: a scene reference left empty on purpose, the ads package's MREC
+# line (the house's timed ad break shows one), and the country lookup of the shipped offline
+# endpoints.
+allowed='^(warning: (\$\$Tag: Showing MRec |ButtonFunc: Button reference is null!|Buttons are empty\.\.\.|ToggleFunc: Toggle reference is null!|SliderFunc: Slider reference is null!|InputField_Func: InputField reference is null!)|error: (Game Manager not found\.\.\.|Error fetching country: no URL configured))$'
 case $level in */*) scene=$level ;; *) scene="$root/scenes/$level.json" ;; esac
 adversaries=0
 grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1

@@ -114,14 +114,26 @@ TEST_F(SplashScene, TheHintOfferWorksAgainAfterLostCallbacks) {
     seconds(1.2);
     press("HUD/RandomTask/Panel/Done");
   };
+  // The timed ad break a minute into play: the player taps its OK and sits through the
+  // interstitial that follows.
+  int breaks = 0;
+  auto answerBreak = [&] {
+    if (!Gameplay::active("AdBreaks/Panel")) return;
+    ++breaks;
+    press("AdBreaks/Panel/OK");
+    seconds(7);
+  };
   for (int i = 0; i < 3; ++i) {
     offer();
     seconds(17);
     if (rig.sdk().fullscreenOnScreen()) seconds(20);
     if (!Gameplay::active("HUD/General/HintBtn")) seconds(5.5);  // a hint that did show
+    answerBreak();
   }
   rig.sdk().settings().faults = {3, 0, 0, 0};
   seconds(AdController::kFullscreenWatchdogSeconds);
+  answerBreak();
+  EXPECT_GE(breaks, 1) << "the house's timed break came and was answered";
   offer();
   step(2);
   ASSERT_TRUE(rig.sdk().fullscreenOnScreen()) << "the offer shows its rewarded ad again";

@@ -25,6 +25,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/SceneManager.h"
+#include "ads/rateus/RateUsPopup.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/ads/InGameAd.h"
 #include "game/adversaries/Dog.h"
@@ -710,8 +711,9 @@ struct AutoPlayer::Impl {
     return true;
   }
 
-  // Panels that stop play and that the bot did not ask for: the timed ad break (OK), a prompt
-  // (its cross), the pause and lose panels (resume, revive).
+  // Panels that stop play and that the bot did not ask for: the timed ad break (OK), the
+  // rating popup (two stars, then the thank-you panel's button), a prompt (its cross), the
+  // pause and lose panels (resume, revive).
   bool handlePanels() {
     auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
     auto press = [this](const eng::Ref<eng::ui::Button>& b) {
@@ -722,6 +724,20 @@ struct AutoPlayer::Impl {
     auto breaks = every<InGameAd>();
     for (InGameAd* b : breaks)
       if (shown(b->adBreakPanel) && press(b->ok)) return true;
+    for (RateUsPopup* r : every<RateUsPopup>()) {
+      if (!shown(r->rateUsBG)) continue;
+      eng::GameObject* lit = r->stars.size() > 1 ? r->stars[1].get() : nullptr;
+      eng::Transform* star = lit ? lit->transform().parent() : nullptr;
+      if (shown(r->rateUsPanel) && star && !lit->activeSelf()) {
+        tap(star->gameObject());
+        return true;
+      }
+      if (eng::GameObject* thanks = r->thankYouPanel.get(); shown(r->thankYouPanel))
+        if (auto* close = thanks->getComponentInChildren<eng::ui::Button>()) {
+          tap(close->gameObject());
+          return true;
+        }
+    }
     if (RandomTask* prompt = RandomTask::instance.get(); prompt && shown(prompt->randomTask_Panel) && press(prompt->rt_cross_Btn))
       return true;
     if (UI_Manager* ui = gm()->UI.get()) {

@@ -47,6 +47,13 @@ out=$("$exe" --headless --autoplay --scene "$root/tests/scenes/TestLevel.json" -
   --data-dir "$tmp/test-level" --seed 1 2>&1) || fail "the test level: exit $?"
 printf '%s\n' "$out" | tail -n 1 | grep -q '"escaped":true' || fail "the test level: did not escape"
 
+# The rules level has nothing to act on for its first task: the game-time limit (counted in
+# frames) passes, exit 1 with the task it was stuck on.
+out=$("$exe" --headless --autoplay --scene Rules --scene-dir "$root/scenes" --data-dir "$tmp/rules" --seed 1 2>&1)
+status=$?
+[ $status -eq 1 ] || fail "the rules level: exit $status, want 1"
+printf '%s\n' "$out" | tail -n 1 | grep -q '"escaped":false,"stuck":0,"t":900.0,"frames":45000' || fail "the rules level: no stuck line"
+
 # The flag: only headless, and on its own.
 out=$("$exe" --autoplay --scene-dir "$root/scenes" --data-dir "$tmp" 2>&1); status=$?
 [ $status -eq 2 ] || fail "--autoplay without --headless: exit $status"

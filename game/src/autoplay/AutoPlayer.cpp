@@ -251,10 +251,10 @@ struct AutoPlayer::Impl {
 
   double now() const { return world.time().time; }
 
-  // The scene's components of a kind, looked up again every kRescanFrames frames: a walk
+  // The scene's components of a kind, looked up again every kRescanFrames frames (2 s): a walk
   // checks the parents' cones every frame, and a scan of every object each time would cost
   // more than the rest of the bot.
-  static constexpr std::int64_t kRescanFrames = 25;
+  static constexpr std::int64_t kRescanFrames = 100;
   struct Found {
     std::int64_t frame = std::numeric_limits<std::int64_t>::min() / 2;
     std::vector<eng::Ref<eng::Component>> items;
@@ -387,6 +387,12 @@ struct AutoPlayer::Impl {
 
   void issue(Json steps) {
     steps.push_back({{"frames", 1}});
+    // Named, so that the driver finds the player and its camera by path, not by a scan.
+    if (PlayerManager* pm = player()) {
+      Json rig = {{"player", pm->gameObject().path()}};
+      if (eng::Camera* cam = camera()) rig["camera"] = cam->gameObject().path();
+      steps.insert(steps.begin(), rig);
+    }
     if (settings.trace) {
       const Vector3 f = feet();
       char at[64];
@@ -432,7 +438,7 @@ struct AutoPlayer::Impl {
   }
 
   eng::NavMesh* mesh() const {
-    auto* s = eng::NavMeshSurface::current();
+    auto* s = first<eng::NavMeshSurface>();
     if (!s) return nullptr;
     eng::NavMesh& m = s->mesh();
     return m.isValid() ? &m : nullptr;

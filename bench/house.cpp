@@ -13,7 +13,8 @@
 //                         flies through every room (World::tick, render, present, glFinish),
 //                         as the house500 flight does. Counters: median_ms, p95_ms, fps, cpu_ms
 //                         (all threads, per frame), meshes_drawn (median), rooms, path_m, legs_off_mesh (legs flown straight, as the mesh had no
-//                         path), peak_rss_mb. Run it on two cores with
+//                         path), ms_<Room> (the median frame while the camera is in that room),
+//                         peak_rss_mb. Run it on two cores with
 //                         LP_NUM_THREADS=2 taskset -c 0,1.
 //   BM_HouseColdStart     the tiptoe executable's screenshot of the level: process start to the
 //                         first finished frame, and its peak resident memory.
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +239,14 @@ struct Flight {
   std::vector<float> along;     // metres from the start to each point
   int rooms = 0;
   int legs = 0, legsOnMesh = 0;  // stop to stop; walked along the navigation mesh
+  Tamsel::LevelPlan plan;
+
+  // The room a point of the plan lies in, by its box; "" in none.
+  std::string roomAt(Vector3 p) const {
+    for (const auto& r : plan.rooms)
+      if (std::abs(p.x - r.centre.x) <= r.size.x * 0.5f && std::abs(p.z - r.centre.z) <= r.size.z * 0.5f) return r.name;
+    return "";
+  }
 
   float length() const { return along.empty() ? 0 : along.back(); }
   Vector3 at(float s) const {
@@ -250,12 +260,13 @@ struct Flight {
 };
 
 Flight planFlight(eng::World& world) {
-  const Tamsel::LevelPlan plan = Tamsel::readLevelPlan(world);
+  Flight f;
+  f.plan = Tamsel::readLevelPlan(world);
+  const Tamsel::LevelPlan& plan = f.plan;
   auto onFloor = [&](eng::Vector2 p) { return Vector3{p.x, Tamsel::floorHeight(plan, p, 0), p.y}; };
   std::vector<Vector3> stops{onFloor(plan.spawn.value_or(eng::Vector2{}))};
   std::vector<Vector3> left;
   for (const auto& r : plan.rooms) left.push_back(onFloor({r.centre.x, r.centre.z}));
-  Flight f;
   f.rooms = static_cast<int>(left.size());
   if (left.empty())
     for (eng::Vector2 c : {eng::Vector2{plan.min.x + 1.5f, plan.min.y + 1.5f}, eng::Vector2{plan.max.x - 1.5f, plan.min.y + 1.5f},
@@ -322,6 +333,7 @@ void BM_HouseFlight(benchmark::State& state) {
   place(0);
   for (int i = 0; i < 30; ++i) drawFrame();
   std::vector<double> all, drawn;
+  std::map<std::string, std::vector<double>> byRoom;  // frame times by the room the camera is in
   const double cpuStart = processCpuSeconds();
   for (auto _ : state) {
     double total = 0;
@@ -332,6 +344,7 @@ void BM_HouseFlight(benchmark::State& state) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       all.push_back(ms);
       drawn.push_back(gl.renderer->stats().meshesDrawn);
+      byRoom[flight.roomAt(camera.transform().position())].push_back(ms);
       total += ms;
     }
     state.SetIterationTime(total / 1000.0);
@@ -343,6 +356,8 @@ void BM_HouseFlight(benchmark::State& state) {
   state.counters["cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<std::size_t>(1, all.size()));
   state.counters["meshes_drawn"] = percentile(drawn, 0.5);  // per frame, after room and frustum culling
   state.counters["rooms"] = flight.rooms;
+  // Which views cost the most: the median frame in each room ("ms_" alone: between rooms).
+  for (const auto& [room, times] : byRoom) state.counters["ms_" + room] = percentile(times, 0.5);
   state.counters["legs_off_mesh"] = flight.legs - flight.legsOnMesh;
   state.counters["path_m"] = flight.length();
   state.counters["peak_rss_mb"] = peakMB();

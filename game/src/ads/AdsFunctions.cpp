@@ -1,5 +1,6 @@
 #include "game/ads/AdsFunctions.h"
 
+#include <map>
 #include <utility>
 
 #include "ads/controller/AdController.h"
@@ -10,11 +11,19 @@
 #include "game/ads/AdmobManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/hub/Tweens.h"
 
 namespace {
 
 constexpr std::size_t kJournalLimit = 200;
+
+// Held rewards already promised to an offer whose action waits for the next frame, by
+// placement: a second tap in that frame gets an ad, not the same reward again.
+std::map<std::string, int>& promised() {
+  static std::map<std::string, int> m;
+  return m;
+}
 
 std::vector<AdsFunctions::Request>& journal() {
   static std::vector<AdsFunctions::Request> requests;
@@ -31,7 +40,14 @@ void AdsFunctions::Bind(eng::TypeBuilder<AdsFunctions>& t) {
 }
 
 void AdsFunctions::Awake() {
-  if (!instance) instance = eng::Ref<AdsFunctions>(this);
+  if (!instance) {
+    instance = eng::Ref<AdsFunctions>(this);
+    promised().clear();
+    AdController::rewardRestorer = &AdsFunctions::HoldReward;
+    // The controller offers a stored reward when it wakes, which in the start-up scene is
+    // before this facade does.
+    if (AdController* controller = AdController::instance.get()) controller->restorePendingReward();
+  }
   world().dontDestroyOnLoad(&gameObject());
   if (auto* s = slider.get()) {
     s->minValue = 0;
@@ -59,8 +75,42 @@ void AdsFunctions::ShowAd(const std::string& _placements) {
   });
 }
 
+int AdsFunctions::heldRewards(const std::string& placement) {
+  return eng::Prefs::GetInt(kHeldRewardPrefix + placement, 0);
+}
+
+bool AdsFunctions::HoldReward(const std::string& placement) {
+  eng::Prefs::SetInt(kHeldRewardPrefix + placement, heldRewards(placement) + 1);
+  eng::Log::info("-------- Reward kept for the next " + placement + " offer --------");
+  return true;
+}
+
+// The count falls only when the action runs, so a kill in between keeps the reward.
+void AdsFunctions::payHeld(const std::string& placement, Action action) {
+  if (promised()[placement] > 0) --promised()[placement];
+  const int left = heldRewards(placement) - 1;
+  if (left < 0) return;
+  if (left == 0) eng::Prefs::DeleteKey(kHeldRewardPrefix + placement);
+  else eng::Prefs::SetInt(kHeldRewardPrefix + placement, left);
+  eng::Log::info("-------- Gave Reward (kept from an earlier run) " + placement + " --------");
+  if (action) action();
+}
+
+eng::Routine AdsFunctions::nextFrame(Action action) {
+  co_await eng::NextFrame{};
+  action();
+}
+
 void AdsFunctions::ShowRewarded_Ad(const std::string& _placements, Action action) {
   guarded("AdsFunctions.ShowRewarded_Ad " + _placements, [&] {
+    if (heldRewards(_placements) > promised()[_placements]) {
+      record("held_reward", _placements, false);
+      ++promised()[_placements];
+      Action pay = [placement = _placements, action = std::move(action)] { payHeld(placement, action); };
+      if (AdsFunctions* facade = instance.get()) facade->startRoutine(facade->nextFrame(std::move(pay)));
+      else pay();
+      return;
+    }
     AdController* controller = AdController::instance.get();
     record("rewarded", _placements, controller != nullptr);
     if (controller) controller->ShowAd(AdController::AdType::REWARDED, _placements, std::move(action));

@@ -48,11 +48,23 @@ class AdsFunctions : public eng::Component {
   // Sends the custom analytics event `_str`, when the analytics manager exists.
   static void CallAnalatics(const std::string& _str);
 
+  // A reward earned before the game was killed, handed over by the controller at the next
+  // start (AdController::rewardRestorer, which the first facade sets). Its reward action died
+  // with the old run, and every placement's reward belongs to the offer that asked for it (a
+  // hint, the mop, a skipped or faster punishment, the speed-up, the password, a revive, a
+  // paid mode, an ad-locked avatar), so it is kept in the store, one count per placement under
+  // "HeldReward_<placement>", and the next offer of the same placement pays it without a new
+  // ad: its action runs on the next frame and the count falls by one.
+  static inline const std::string kHeldRewardPrefix = "HeldReward_";
+  static int heldRewards(const std::string& placement);
+  // The restorer: keeps the reward for its next offer; always true (taken over).
+  static bool HoldReward(const std::string& placement);
+
   // What game code asked for, oldest first, for tests and the driver ("rewarded
   // Get_Hints_Rwd"; "no controller" marks a request that went nowhere). The most recent 200
   // at least.
   struct Request {
-    std::string kind;       // "interstitial", "rewarded", "mrec", "hide_mrec", "banner"
+    std::string kind;       // "interstitial", "rewarded", "held_reward", "mrec", "hide_mrec", "banner"
     std::string placement;  // empty for hide_mrec
     bool forwarded = false; // reached a controller
   };
@@ -63,4 +75,6 @@ class AdsFunctions : public eng::Component {
 
  private:
   static void record(std::string kind, std::string placement, bool forwarded);
+  static void payHeld(const std::string& placement, Action action);
+  eng::Routine nextFrame(Action action);
 };

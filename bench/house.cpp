@@ -8,7 +8,8 @@
 //                         Counters in MB; runs first, so nothing before it has grown the heap.
 //   BM_HouseFixedStep     one fixed step of the whole level: a frame at the fixed step less a
 //                         frame with no step (same updates, routines and tweens), both timed
-//                         alternately. Counters: step_us (median), frame_us, tick_us.
+//                         alternately, game time kept running through ad breaks. Counters:
+//                         step_us (median), frame_us, tick_us.
 //   BM_HouseFlight        a frame in a hidden 1280x720 window on llvmpipe while the player
 //                         flies through every room (World::tick, render, present, glFinish),
 //                         as the house500 flight does. Counters: median_ms, p95_ms, fps, cpu_ms
@@ -213,9 +214,13 @@ void BM_HouseFixedStep(benchmark::State& state) {
   std::vector<double> steps, frames, ticks;
   using clock = std::chrono::steady_clock;
   for (auto _ : state) {
+    // A timed ad break or a modal panel stops game time; the step is measured in play.
+    world.time().timeScale = 1;
+    const std::int64_t before = world.fixedStepCount();
     const auto t0 = clock::now();
     world.runFrames(1, step);
     const auto t1 = clock::now();
+    if (world.fixedStepCount() != before + 1) return state.SkipWithError("a frame at the fixed step ran no step");
     world.runFrames(1, 0);
     const auto t2 = clock::now();
     const double tick = std::chrono::duration<double, std::micro>(t1 - t0).count();
@@ -229,7 +234,8 @@ void BM_HouseFixedStep(benchmark::State& state) {
   state.counters["frame_us"] = percentile(frames, 0.5);
   state.counters["tick_us"] = percentile(ticks, 0.5);
 }
-BENCHMARK(BM_HouseFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: the samples are kept, and 20,000 steps are 400 s of play.
+BENCHMARK(BM_HouseFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // The flight: from the spawn point through the middle of every room, nearest room next, along
 // the navigation mesh's paths (through the doors) where it has one, else straight; with no

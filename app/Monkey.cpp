@@ -13,6 +13,7 @@
 
 #include "Session.h"
 #include "ads/controller/AdController.h"
+#include "ads/utils/AdBreakGate.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -277,7 +278,10 @@ class Invariants {
   // ad controller's loading panel, a rating panel (the menu's asks for no pointer).
   bool holdsStill() const {
     const AdController* ads = AdController::instance.get();
-    if (eng::InputState::of(world_).pointerWanted() || (ads && ads->isInterstitialPanelRunning())) return true;
+    // A timed ad break's frozen panel holds the game still until its OK.
+    if (eng::InputState::of(world_).pointerWanted() || (ads && ads->isInterstitialPanelRunning()) ||
+        AdBreakGate::breakUnderWay)
+      return true;
     std::vector<Tamsel::RateUs*> rating;
     world_.findObjectsOfType(rating);
     return std::any_of(rating.begin(), rating.end(), [](const Tamsel::RateUs* r) { return r->isOpen(); });

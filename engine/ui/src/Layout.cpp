@@ -1,8 +1,11 @@
 #include "Layout.h"
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
 
@@ -15,6 +18,10 @@ bool safeRectInParent(const SafeArea& sa, const LayoutFrame& parent, Rect& out) 
   if (!parent.root || parent.root->worldSpace) return false;
   float px = parent.root->effectiveScale();
   Rect safe = parent.root->screen().safeRect();
+  // A bottom banner over the game raises the bottom edge, never past the top.
+  const float top = safe.y + safe.height;
+  const float bottom = std::min(std::max(safe.y, UiSystem::of(parent.root->world()).bottomCover()), top);
+  safe = Rect(safe.x, bottom, safe.width, top - bottom);
   if (px <= 0 || parent.scale.x == 0 || parent.scale.y == 0) return false;
   auto toLocal = [&](Vector2 screen) {
     Vector2 c = screen * (1.0f / px);

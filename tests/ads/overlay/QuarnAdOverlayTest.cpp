@@ -1,7 +1,8 @@
 // The ad overlay on a 1080 x 1920 phone at density 3: a full-screen ad's panel with its
 // countdown in real time and its close control reached through UiInput (an early close, no
 // reward), the countdown running out (the reward), taps on the panel kept from the game,
-// and the banner and MREC rectangles at the frames the controller asked for.
+// and the banner and MREC rectangles at the frames the controller asked for, the bottom banner's
+// height handed to the UI's layout.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -169,6 +170,7 @@ TEST_F(Overlay, BannerAndMrecAreTestAdRectanglesAtTheControllersFrames) {
   ASSERT_TRUE(overlay->mrecPanel()->activeInHierarchy());
   EXPECT_EQ(screenRect(*overlay->bannerPanel()), (Rect{60, 0, 960, 150}));
   EXPECT_EQ(screenRect(*overlay->mrecPanel()), (Rect{90, 195, 900, 750}));
+  EXPECT_EQ(eng::ui::UiSystem::of(h.world).bottomCover(), 150) << "the banner's top; the MREC above it is no banner";
   for (eng::GameObject* view : {overlay->bannerPanel(), overlay->mrecPanel()}) {
     auto* label = view->getComponentInChildren<eng::ui::Text>();
     ASSERT_NE(label, nullptr);
@@ -182,6 +184,7 @@ TEST_F(Overlay, BannerAndMrecAreTestAdRectanglesAtTheControllersFrames) {
   EXPECT_FALSE(overlay->bannerPanel()->activeInHierarchy());
   EXPECT_FALSE(overlay->mrecPanel()->activeInHierarchy());
   EXPECT_FALSE(input().raycast({kWidth / 2.0f, 75}).object) << "nothing of the banner is left to catch a tap";
+  EXPECT_EQ(eng::ui::UiSystem::of(h.world).bottomCover(), 0);
 
   c->ShowBannerAd(BT::BANNER, "Banner");
   h.run(0.05);

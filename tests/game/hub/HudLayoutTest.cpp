@@ -1,14 +1,18 @@
 // The HUD on every screen shape: from 4:3 to 21:9 and in portrait, with and without a notch,
-// no two in-play controls overlap and every button lies inside the safe area.
+// no two in-play controls overlap and every button lies inside the safe area, and with the
+// direct SDK's bottom banner up, none lies under the banner.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "engine/platform/ScreenInfo.h"
 #include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "sdk/direct/DirectAdSdk.h"
 #include "support/CaseName.h"
 #include "support/GameplayFixture.h"
 
@@ -36,12 +40,15 @@ struct LayoutCase {
   std::string what;
   const char* scene;
   Shape shape;
+  bool banner;  // the bottom banner is shown
 };
 
 std::vector<LayoutCase> layoutCases() {
   std::vector<LayoutCase> out;
   for (const char* scene : {"GamePlay", "Rules"})
-    for (const Shape& s : kShapes) out.push_back({std::string(scene) + " " + s.what, scene, s});
+    for (const Shape& s : kShapes)
+      for (bool banner : {false, true})
+        out.push_back({std::string(scene) + " " + s.what + (banner ? " with a banner" : ""), scene, s, banner});
   return out;
 }
 
@@ -56,9 +63,37 @@ class HudLayout : public test::Gameplay, public ::testing::WithParamInterface<La
  protected:
   void SetUp() override {
     const Shape& s = GetParam().shape;
-    eng::ui::UiSystem::of(world).setScreen({s.width, s.height, s.safe, 1});
+    // A phone's density with the banner, so it is as tall as on a device.
+    const float density = GetParam().banner ? 3.0f : 1.0f;
+    eng::ui::UiSystem::of(world).setScreen({s.width, s.height, s.safe, density});
+    const eng::ScreenState state{s.width, s.height, {s.safe.x, s.safe.y, s.safe.width, s.safe.height}, density};
+    if (auto* info = world.service<eng::ScreenInfo>()) {
+      info->set(state);
+    } else {
+      world.addService(std::make_unique<eng::ScreenInfo>(state));
+    }
     load(GetParam().scene);
     step(1);
+    if (GetParam().banner) showBottomBanner();
+  }
+
+  // The direct SDK's anchored adaptive banner at the bottom, loaded and drawn by the overlay.
+  void showBottomBanner() {
+    auto& sdk = sdk::direct::SimulatedDirectAdSdk::install(world);
+    ASSERT_TRUE(sdk.initialize([] {}));
+    seconds(1);
+    auto view = sdk.createView(sdk::direct::kTestBannerUnitId, sdk.anchoredAdaptiveBanner(),
+                               sdk::direct::AdPosition::Bottom);
+    sdk.load(view);
+    seconds(1);
+    ASSERT_NE(QuarnAdOverlay::instance.get(), nullptr);
+    ASSERT_EQ(QuarnAdOverlay::instance->directPanels().size(), 1u) << "the banner is on screen";
+  }
+  // The banner's rect on screen; empty without one.
+  Rect bannerRect() {
+    auto* overlay = QuarnAdOverlay::instance.get();
+    if (!GetParam().banner || !overlay || overlay->directPanels().empty()) return {};
+    return overlay->directPanels().front()->getComponent<eng::ui::RectTransform>()->screenRect();
   }
   Rect safeRect() const { return eng::ui::UiSystem::of(const_cast<eng::World&>(world)).screen().safeRect(); }
 
@@ -108,8 +143,12 @@ TEST_P(HudLayout, InPlayControlsApartAndSafe) {
   std::vector<Control> all = controls(*obj("HUD/General"));
   for (const auto& c : controls(*obj("Controller:Controls"))) all.push_back(c);
   ASSERT_GE(all.size(), 7u) << "action, hint, four slots and the stick";
+  const Rect banner = bannerRect();
   for (std::size_t i = 0; i < all.size(); ++i) {
     EXPECT_TRUE(inside(all[i], safeRect()));
+    if (!banner.isEmpty()) {
+      EXPECT_FALSE(overlap(all[i].rect, banner)) << all[i].path << " lies under the banner";
+    }
     for (std::size_t j = i + 1; j < all.size(); ++j)
       EXPECT_FALSE(overlap(all[i].rect, all[j].rect)) << all[i].path << " overlaps " << all[j].path;
   }

@@ -1,7 +1,8 @@
 // SafeArea: fits its object's RectTransform to the screen's safe area (clear of notches and
 // system bars), so the HUD and menus placed under it stay tappable. The fit is part of the
 // layout: on the fitted axes the RectTransform's anchors and offsets are ignored, and a new
-// screen (rotation, resize) re-fits at once.
+// screen (rotation, resize) re-fits at once. Its bottom edge also keeps above the part of the
+// screen a bottom ad banner takes while one is shown (UiSystem::bottomCover).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"

@@ -20,10 +20,17 @@ class UiSystem : public WorldService {
   // Takes effect at once: every rect is computed from the current screen when read.
   void setScreen(const Screen& screen) { screen_ = screen; }
 
+  // Screen pixels up from the bottom of the display that something drawn over the game takes
+  // (a bottom ad banner); 0 while nothing does. Kept apart from the Screen, which the platform
+  // refills on rotation. A SafeArea fits above it, so no control lies under the banner.
+  float bottomCover() const { return bottomCover_; }
+  void setBottomCover(float pixels) { bottomCover_ = pixels > 0 ? pixels : 0; }
+
   UiInput& input() { return input_; }
 
  private:
   Screen screen_;
+  float bottomCover_ = 0;
   UiInput input_;
 };
 

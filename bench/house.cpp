@@ -38,6 +38,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/MeshAssets.h"
@@ -69,19 +71,7 @@ double residentMB(const char* field) {
 double rssMB() { return residentMB("VmRSS:"); }
 double peakMB() { return residentMB("VmHWM:"); }
 
-double percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return sec(u.ru_utime) + sec(u.ru_stime);
-}
 
 // The level booted as the executable boots it, on a memory store and a manual clock.
 struct Level {
@@ -230,9 +220,9 @@ void BM_HouseFixedStep(benchmark::State& state) {
     steps.push_back(tick - frame);
     state.SetIterationTime(std::max(0.0, tick - frame) * 1e-6);
   }
-  state.counters["step_us"] = percentile(steps, 0.5);
-  state.counters["frame_us"] = percentile(frames, 0.5);
-  state.counters["tick_us"] = percentile(ticks, 0.5);
+  state.counters["step_us"] = bench::percentile(steps, 0.5);
+  state.counters["frame_us"] = bench::percentile(frames, 0.5);
+  state.counters["tick_us"] = bench::percentile(ticks, 0.5);
 }
 // A fixed count: the samples are kept, and 20,000 steps are 400 s of play.
 BENCHMARK(BM_HouseFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
@@ -340,7 +330,7 @@ void BM_HouseFlight(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) drawFrame();
   std::vector<double> all, drawn;
   std::map<std::string, std::vector<double>> byRoom;  // frame times by the room the camera is in
-  const double cpuStart = processCpuSeconds();
+  const double cpuStart = bench::processCpuSeconds();
   for (auto _ : state) {
     double total = 0;
     for (int f = 0; f < frames; ++f) {
@@ -355,15 +345,15 @@ void BM_HouseFlight(benchmark::State& state) {
     }
     state.SetIterationTime(total / 1000.0);
   }
-  const double median = percentile(all, 0.5);
+  const double median = bench::percentile(all, 0.5);
   state.counters["median_ms"] = median;
-  state.counters["p95_ms"] = percentile(all, 0.95);
+  state.counters["p95_ms"] = bench::percentile(all, 0.95);
   state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
-  state.counters["cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<std::size_t>(1, all.size()));
-  state.counters["meshes_drawn"] = percentile(drawn, 0.5);  // per frame, after room and frustum culling
+  state.counters["cpu_ms"] = (bench::processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<std::size_t>(1, all.size()));
+  state.counters["meshes_drawn"] = bench::percentile(drawn, 0.5);  // per frame, after room and frustum culling
   state.counters["rooms"] = flight.rooms;
   // Which views cost the most: the median frame in each room ("ms_" alone: between rooms).
-  for (const auto& [room, times] : byRoom) state.counters["ms_" + room] = percentile(times, 0.5);
+  for (const auto& [room, times] : byRoom) state.counters["ms_" + room] = bench::percentile(times, 0.5);
   state.counters["legs_off_mesh"] = flight.legs - flight.legsOnMesh;
   state.counters["path_m"] = flight.length();
   state.counters["peak_rss_mb"] = peakMB();
@@ -382,22 +372,7 @@ const bool kFlightRegistered = [] {
 void BM_HouseColdStart(benchmark::State& state) {
   const std::string cmd = std::string(TIPTOE_TIPTOE_EXE) + " --screenshot /tmp/tiptoe-bench-house.png --scene " + kLevel +
                           " --size 1280x720 --data-dir /tmp/tiptoe-bench-house-data 2>/dev/null";
-  std::vector<double> first, rss;
-  for (auto _ : state) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return state.SkipWithError("cannot start tiptoe");
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    const auto line = nlohmann::json::parse(out, nullptr, false);
-    if (status != 0 || !line.is_object()) return state.SkipWithError(("tiptoe failed: " + out).c_str());
-    first.push_back(line["firstFrameMs"].get<double>());
-    rss.push_back(line["peakResidentMB"].get<double>());
-    state.SetIterationTime(first.back() / 1000.0);
-  }
-  state.counters["first_frame_ms"] = percentile(first, 0.5);
-  state.counters["peak_rss_mb"] = percentile(rss, 0.5);
+  bench::coldStart(state, cmd);
 }
 BENCHMARK(BM_HouseColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

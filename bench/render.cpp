@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchSupport.h"
+
 #include "engine/boot/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -153,19 +155,7 @@ Context openContext(const eng::gfx::RenderSettings& settings = {}) {
   return c;
 }
 
-// CPU seconds used by every thread of this process so far (llvmpipe renders on its own threads).
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return sec(u.ru_utime) + sec(u.ru_stime);
-}
 
-double percentile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 void BM_House500Flight(benchmark::State& state) {
   const json h = loadHouse();
@@ -187,7 +177,7 @@ void BM_House500Flight(benchmark::State& state) {
   for (int i = 0; i < house.warmup; ++i) drawFrame();
 
   std::vector<double> all;
-  const double cpuStart = processCpuSeconds();
+  const double cpuStart = bench::processCpuSeconds();
   for (auto _ : state) {
     std::vector<double> ms;
     for (int f = 0; f < house.frames; ++f) {
@@ -201,11 +191,11 @@ void BM_House500Flight(benchmark::State& state) {
     state.SetIterationTime(total / 1000.0);
     all.insert(all.end(), ms.begin(), ms.end());
   }
-  const double median = percentile(all, 0.5);
+  const double median = bench::percentile(all, 0.5);
   // All threads' CPU per frame: steadier than wall time on a shared machine.
-  state.counters["cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(all.size());
+  state.counters["cpu_ms"] = (bench::processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(all.size());
   state.counters["median_ms"] = median;
-  state.counters["p95_ms"] = percentile(all, 0.95);
+  state.counters["p95_ms"] = bench::percentile(all, 0.95);
   state.counters["fps"] = 1000.0 / median;
   state.counters["draw_calls"] = r.stats().drawCalls;
   state.counters["triangles"] = r.stats().triangles;
@@ -259,25 +249,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
   const std::string scene = writeSceneFile(h);
   const std::string cmd = std::string(TIPTOE_TIPTOE_EXE) + " --screenshot /tmp/tiptoe-bench-house500.png --scene " + scene +
                           " --size 1280x720 --data-dir /tmp/tiptoe-bench-data";
-  std::vector<double> first, wall, rss;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return state.SkipWithError("cannot start tiptoe");
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    const json line = json::parse(out, nullptr, false);
-    if (status != 0 || !line.is_object()) return state.SkipWithError(("tiptoe failed: " + out).c_str());
-    first.push_back(line["firstFrameMs"].get<double>());
-    rss.push_back(line["peakResidentMB"].get<double>());
-    state.SetIterationTime(first.back() / 1000.0);
-  }
-  state.counters["first_frame_ms"] = percentile(first, 0.5);
-  state.counters["process_wall_ms"] = percentile(wall, 0.5);
-  state.counters["peak_rss_mb"] = percentile(rss, 0.5);
+  bench::coldStart(state, cmd);
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

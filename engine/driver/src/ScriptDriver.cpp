@@ -54,24 +54,9 @@ float elevationOf(Vector3 d) {
 
 // The centre of the object's active colliders (its own and its children's), else its position.
 Vector3 boundsCentreOf(const GameObject& o) {
-  std::vector<Collider*> colliders;
-  o.getComponentsInChildren(colliders);
-  bool any = false;
   Vector3 lo, hi;
-  for (auto* c : colliders) {
-    if (!c->isActiveAndEnabled() || c->id().isNull()) continue;
-    Vector3 half = c->boundsSize() * 0.5f, mid = c->boundsCenter();
-    Vector3 a = mid - half, b = mid + half;
-    if (!any) {
-      lo = a;
-      hi = b;
-      any = true;
-      continue;
-    }
-    lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
-  }
-  return any ? (lo + hi) * 0.5f : o.transform().position();
+  if (unionOfColliderBounds(o, [](const Collider& c) { return !c.id().isNull(); }, lo, hi)) return (lo + hi) * 0.5f;
+  return o.transform().position();
 }
 
 std::string pointText(Vector3 p) {

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsService.h"
@@ -85,6 +87,27 @@ void MeshCollider::describe(ColliderSettings& s) const {
   s.shape = ColliderShape::Mesh;
   s.vertices = vertices;
   s.indices.assign(indices.begin(), indices.end());
+}
+
+bool unionOfColliderBounds(const GameObject& o, const std::function<bool(const Collider&)>& keep, Vector3& lo,
+                           Vector3& hi) {
+  std::vector<Collider*> colliders;
+  o.getComponentsInChildren(colliders);
+  bool any = false;
+  for (auto* c : colliders) {
+    if (!c->isActiveAndEnabled() || !keep(*c)) continue;
+    const Vector3 half = c->boundsSize() * 0.5f, mid = c->boundsCenter();
+    const Vector3 a = mid - half, b = mid + half;
+    if (!any) {
+      lo = a;
+      hi = b;
+      any = true;
+      continue;
+    }
+    lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+  }
+  return any;
 }
 
 }  // namespace eng

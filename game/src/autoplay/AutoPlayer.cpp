@@ -89,23 +89,7 @@ Json point(Vector3 p) { return Json::array({p.x, p.y, p.z}); }
 // The union of the object's active colliders (its own and its children's), triggers only when
 // `triggers`; false when there is none.
 bool colliderBounds(const eng::GameObject& o, bool triggers, Vector3& lo, Vector3& hi) {
-  std::vector<eng::Collider*> colliders;
-  o.getComponentsInChildren(colliders);
-  bool any = false;
-  for (auto* c : colliders) {
-    if (!c->isActiveAndEnabled() || c->isTrigger != triggers) continue;
-    const Vector3 half = c->boundsSize() * 0.5f, mid = c->boundsCenter();
-    const Vector3 a = mid - half, b = mid + half;
-    if (!any) {
-      lo = a;
-      hi = b;
-      any = true;
-      continue;
-    }
-    lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
-  }
-  return any;
+  return eng::unionOfColliderBounds(o, [triggers](const eng::Collider& c) { return c.isTrigger == triggers; }, lo, hi);
 }
 
 Vector3 centreOf(const eng::GameObject& o) {

@@ -4,6 +4,7 @@
 // collider reads its pose once; call syncTransform() after moving one by hand).
 // The collider's layer is its object's layer.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -85,5 +86,10 @@ class MeshCollider : public Collider {
  protected:
   void describe(ColliderSettings& s) const override;
 };
+
+// The world-space union of the bounds of the active colliders on `o` and its children that
+// `keep` accepts; false (with lo and hi untouched) when there is none.
+bool unionOfColliderBounds(const GameObject& o, const std::function<bool(const Collider&)>& keep, Vector3& lo,
+                           Vector3& hi);
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScreenCentre.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
@@ -82,6 +83,11 @@ LayoutFrame layoutFrame(const GameObject& object) {
 
   LayoutFrame f;
   f.origin = parent.toCanvas(pivotPos);
+  if (auto* sc = object.getComponent<ScreenCentre>(); sc && sc->enabled() && parent.root && !parent.root->worldSpace) {
+    // The root canvas spans [0, size] in canvas units; its middle is the screen's.
+    const Vector2 centre = parent.root->size() * 0.5f;
+    f.origin = {centre.x + parent.scale.x * rt->anchoredPosition.x, centre.y + parent.scale.y * rt->anchoredPosition.y};
+  }
   f.scale = scale;
   f.local = Rect(-size.x * rt->pivot.x, -size.y * rt->pivot.y, size.x, size.y);
   f.root = parent.root;

@@ -10,6 +10,7 @@
 #include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScreenCentre.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -28,6 +29,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::RectTransform>("RectTransform", "widget rect laid out on its canvas");
   r.add<ui::Canvas>("Canvas", "root of a UI tree: screen scaling, sort order, world-space flag");
   r.add<ui::SafeArea>("SafeArea", "fits its rect to the screen's safe area");
+  r.add<ui::ScreenCentre>("ScreenCentre", "keeps its rect's pivot at the screen's centre, whatever its parent's frame");
   r.add<ui::Graphic>("Graphic", "base of the drawn widgets");
   r.add<ui::Image, ui::Graphic>("Image", "sprite, tint and fill");
   r.add<ui::Text, ui::Graphic>("Text", "label with rich-text markup");

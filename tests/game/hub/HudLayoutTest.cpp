@@ -1,6 +1,7 @@
 // The HUD on every screen shape: from 4:3 to 21:9 and in portrait, with and without a notch,
 // no two in-play controls overlap and every button lies inside the safe area, and with the
-// direct SDK's bottom banner up, none lies under the banner.
+// direct SDK's bottom banner up, none lies under the banner; the crosshair stays at the
+// screen's centre.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +153,15 @@ TEST_P(HudLayout, InPlayControlsApartAndSafe) {
     for (std::size_t j = i + 1; j < all.size(); ++j)
       EXPECT_FALSE(overlap(all[i].rect, all[j].rect)) << all[i].path << " overlaps " << all[j].path;
   }
+}
+
+// The crosshair marks where the camera's forward ray goes: the screen's centre, though the
+// HUD around it is fitted to the safe area and raised above a banner.
+TEST_P(HudLayout, CrosshairAtTheScreenCentre) {
+  const Rect r = obj("HUD/General/CrossHair")->getComponent<eng::ui::RectTransform>()->screenRect();
+  const Shape& s = GetParam().shape;
+  EXPECT_NEAR(r.x + r.width * 0.5f, s.width * 0.5f, 0.5f);
+  EXPECT_NEAR(r.y + r.height * 0.5f, s.height * 0.5f, 0.5f);
 }
 
 TEST_P(HudLayout, PanelButtonsSafe) {

@@ -22,4 +22,17 @@ std::optional<Display> openDisplay(eng::Platform& platform, const eng::WindowSet
   return Display{std::move(window.value()), std::move(renderer.value())};
 }
 
+Display* openKeptDisplay(std::unique_ptr<eng::Platform> platform, const eng::WindowSettings& settings) {
+  struct Kept {
+    std::unique_ptr<eng::Platform> platform;
+    std::optional<Display> display;
+  };
+  static Kept& kept = *new Kept;
+  kept.platform = std::move(platform);
+  kept.display = openDisplay(*kept.platform, settings);
+  if (!kept.display) return nullptr;
+  kept.display->platform = kept.platform.get();
+  return &*kept.display;
+}
+
 }  // namespace tiptoe

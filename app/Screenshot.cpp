@@ -102,24 +102,14 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   ws.height = w.height;
   ws.hidden = true;
   ws.vsync = false;
-  // The platform, the window with its GL context and the renderer stay until the process
-  // ends: unloading the GL driver at exit strands the driver's own allocations, which the
-  // leak checker then reports against us.
-  struct Kept {
-    std::unique_ptr<eng::Platform> platform;
-    std::optional<Display> display;
-  };
-  static Kept& kept = *new Kept;
-  kept.platform = std::move(platform.value());
-  kept.display = openDisplay(*kept.platform, ws);
-  if (!kept.display) return 1;
-  Display* display = &*kept.display;
+  Display* display = openKeptDisplay(std::move(platform.value()), ws);
+  if (!display) return 1;
 
   auto session = openSession({run.sceneDir, run.dataDir, run.seed, nullptr, nullptr});
   if (!session) return 2;
   eng::World& world = *session;
   eng::installDefaultPlatform(world);
-  world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
+  world.addService(std::make_unique<eng::ScreenAwake>(*display->platform));
   const int width = display->window->width(), height = display->window->height();
   const float density = w.density > 0 ? w.density : display->window->density();
   eng::ui::UiSystem::of(world).setScreen({width, height, {}, density});

@@ -136,18 +136,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
   ws.height = w.height;
   ws.fullscreen = w.fullscreen;
   ws.vsync = w.vsync;
-  // The platform and the window with its GL context and renderer stay until the process ends,
-  // as the screenshot's do: unloading the GL driver at exit strands the driver's own
-  // allocations, which the leak checker then reports against us.
-  struct Kept {
-    std::unique_ptr<eng::Platform> platform;
-    std::optional<Display> display;
-  };
-  static Kept& kept = *new Kept;
-  kept.platform = std::move(platform.value());
-  kept.display = openDisplay(*kept.platform, ws);
-  if (!kept.display) return 1;
-  Display* display = &*kept.display;
+  Display* display = openKeptDisplay(std::move(platform.value()), ws);
+  if (!display) return 1;
 
   eng::SteadyClock clock;
   // A window gets real sound; without a device this falls back to the silent backend.
@@ -170,14 +160,14 @@ int play(const RunOptions& run, const WindowOptions& w) {
   eng::installDefaultPlatform(world, [&] {
     if (loopRef) loopRef->requestStop();
   });
-  world.addService(std::make_unique<eng::ScreenAwake>(*kept.platform));
+  world.addService(std::make_unique<eng::ScreenAwake>(*display->platform));
   // Native alerts stay up, drawn by the ad overlay, until the player taps one of their buttons.
   sdk::dialogs::SimulatedAlertDialog::install(world);
   // An Android 14 phone, which asks for the notification permission at the first start.
   sdk::android::SimulatedAndroidBridge::install(world);
   // The review sheet stays up for a player to see: until a tap, or about five seconds.
   sdk::review::SimulatedReviewService::install(world, {.answerFrames = 300});
-  eng::GameLoop loop(*kept.platform, *display->window, world, *display->renderer, clock, ls);
+  eng::GameLoop loop(*display->platform, *display->window, world, *display->renderer, clock, ls);
   loopRef = &loop;
   auto loaded = world.scenes().loadNow(run.scene);
   if (!loaded) {

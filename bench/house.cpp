@@ -13,7 +13,8 @@
 //   BM_HouseFlight        a frame in a hidden 1280x720 window on llvmpipe while the player
 //                         flies through every room (World::tick, render, present, glFinish),
 //                         as the house500 flight does. Counters: median_ms, p95_ms, fps, cpu_ms
-//                         (all threads, per frame), meshes_drawn (median), rooms, path_m, legs_off_mesh (legs flown straight, as the mesh had no
+//                         (all threads, per frame), p95_view_ms (each view's median over the
+//                         three passes, then their 95th percentile), meshes_drawn (median), rooms, path_m, legs_off_mesh (legs flown straight, as the mesh had no
 //                         path), ms_<Room> (the median frame while the camera is in that room),
 //                         peak_rss_mb. Run it on two cores with
 //                         LP_NUM_THREADS=2 taskset -c 0,1.
@@ -348,6 +349,16 @@ void BM_HouseFlight(benchmark::State& state) {
   const double median = bench::percentile(all, 0.5);
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = bench::percentile(all, 0.95);
+  // The same view's median over the passes, then the 95th percentile of those: what the views
+  // cost without the stalls a shared machine adds to single frames.
+  std::vector<double> views;
+  const auto passes = all.size() / static_cast<std::size_t>(frames);
+  for (int f = 0; f < frames && passes > 0; ++f) {
+    std::vector<double> same;
+    for (std::size_t k = 0; k < passes; ++k) same.push_back(all[k * static_cast<std::size_t>(frames) + static_cast<std::size_t>(f)]);
+    views.push_back(bench::percentile(same, 0.5));
+  }
+  state.counters["p95_view_ms"] = bench::percentile(views, 0.95);
   state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
   state.counters["cpu_ms"] = (bench::processCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<std::size_t>(1, all.size()));
   state.counters["meshes_drawn"] = bench::percentile(drawn, 0.5);  // per frame, after room and frustum culling

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -122,6 +123,7 @@ class GlRenderer final : public Renderer {
   GLuint atlasTexture_ = 0, whiteTexture_ = 0;
   GLuint instanceBuffer_ = 0;
   std::vector<InstanceData> instances_;
+  bool surfaceMipmaps_ = true;  // tiling surface textures mipmapped (RenderSettings::surfaceFiltering)
   std::size_t outlineBase_ = 0, transparentBase_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
 };
@@ -146,6 +148,9 @@ GlRenderer::~GlRenderer() {
 }
 
 Status GlRenderer::init() {
+  using Filtering = RenderSettings::SurfaceFiltering;
+  surfaceMipmaps_ = settings_.surfaceFiltering == Filtering::Mipmapped ||
+                    (settings_.surfaceFiltering == Filtering::Auto && !softwareRasteriser());
   for (int variant = 0; variant < 2; ++variant) {
     std::string defines;
     if (variant & kTextured) defines += "#define TEXTURED 1\n";
@@ -263,9 +268,10 @@ const GpuTexture* GlRenderer::texture(int id) {
   if (!g.id) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
   uploadMipmapped(GL_RGBA8, GL_RGBA, 4, t.width, t.height, t.rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  const bool surface = t.tileMetres > 0;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, surface && !surfaceMipmaps_ ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  const GLint wrap = t.tileMetres > 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  const GLint wrap = surface ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   g.version = lib.version(id);
@@ -561,6 +567,15 @@ Result<PixelImage> GlRenderer::capture() {
 }
 
 }  // namespace
+
+bool softwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string_view n(name);
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (n.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
 
 Result<std::unique_ptr<Renderer>> createGlRenderer(const RenderSettings& settings) {
   if (!glGetString(GL_VERSION)) return Result<std::unique_ptr<Renderer>>::fail("no current OpenGL context");

@@ -2,6 +2,8 @@
 // from a real GLES context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "GlFixture.h"
@@ -141,6 +143,41 @@ TEST_F(SceneRender, TheDirectionalLightShadesFacesByTheirAngle) {
   const int fromBehind = centre();
   sun->transform().setEulerAngles({0, 0, 0});  // along +Z, as the camera looks: onto the face we see
   EXPECT_GT(centre(), fromBehind + 300);
+}
+
+TEST_F(SceneRender, FarSurfacesAreMipmappedUnlessTheSettingsSampleTheFullImage) {
+  // A checker floor running 60 m away under a bright sky light. Mipmapped, its far end blurs
+  // to an even grey; sampled from the full image, neighbouring far pixels still jump between
+  // light and dark squares. Auto takes the full image on a software rasteriser.
+  world.findObjectOfType<eng::gfx::RenderEnvironment>()->ambientColor = Color::white();
+  MeshRenderer* floor = box("Floor", {0, -1, 30});
+  floor->transform().setLocalScale({20, 0.2f, 60});
+  floor->material.mainTexture = "checker";
+  camera->transform().setPosition({0, 0.5f, -1});
+  camera->transform().setEulerAngles({4, 0, 0});
+  using Filtering = eng::gfx::RenderSettings::SurfaceFiltering;
+  auto draw = [&](Filtering f) {
+    eng::gfx::RenderSettings rs;
+    rs.surfaceFiltering = f;
+    auto r = eng::gfx::createGlRenderer(rs);
+    EXPECT_TRUE(r.isOk()) << r.error();
+    if (!r.isOk()) return eng::gfx::PixelImage(W, H);
+    r.value()->render(world, W, H);
+    return r.value()->capture().value();
+  };
+  // How much the far floor, a few rows below the horizon, changes from pixel to pixel.
+  auto roughness = [&](const eng::gfx::PixelImage& img) {
+    int horizon = H - 1;
+    while (horizon > 0 && brightness(img.atScreen(W / 2, horizon)) < 30) --horizon;  // above it: black sky
+    long sum = 0;
+    for (int y = horizon - 6; y < horizon - 2; ++y)
+      for (int x = W / 4; x < 3 * W / 4; ++x) sum += std::abs(brightness(img.atScreen(x + 1, y)) - brightness(img.atScreen(x, y)));
+    return sum;
+  };
+  const auto mipmapped = draw(Filtering::Mipmapped), full = draw(Filtering::FullImage), automatic = draw(Filtering::Auto);
+  EXPECT_LT(roughness(mipmapped) * 3, roughness(full));
+  const auto& expected = eng::gfx::softwareRasteriser() ? full : mipmapped;
+  EXPECT_EQ(std::memcmp(automatic.data(), expected.data(), sizeof(eng::gfx::Rgba) * W * H), 0);
 }
 
 TEST_F(SceneRender, TheOutlineShowsOnlyWhileEnabled) {

@@ -39,6 +39,14 @@ struct RenderSettings {
   // front to back anyway, and on llvmpipe the extra pass costs more than it saves, so it
   // is off unless a scene with heavy overdraw asks for it.
   bool depthPrepass = false;
+  // How a tiling surface texture (a floor, a wall) is sampled where it shows smaller than its
+  // texels. Mipmapped costs a GPU next to nothing. On a software rasteriser choosing the mip
+  // level of every pixel quad is about a fifth of a house frame, while surfaces of 64 texels
+  // a metre are magnified nearly everywhere a player looks; there Auto samples the full
+  // image, which only sharpens the farthest walls and floors. Pictures, sprites and text
+  // stay mipmapped.
+  enum class SurfaceFiltering { Auto, Mipmapped, FullImage };
+  SurfaceFiltering surfaceFiltering = SurfaceFiltering::Auto;
 };
 
 // Counts for the last frame.

@@ -10,4 +10,8 @@ namespace eng::gfx {
 
 Result<std::unique_ptr<Renderer>> createGlRenderer(const RenderSettings& settings = {});
 
+// Whether the current context rasterises on the CPU (Mesa's llvmpipe or softpipe,
+// SwiftShader), where every pixel's sampling counts.
+bool softwareRasteriser();
+
 }  // namespace eng::gfx

@@ -25,13 +25,15 @@ namespace {
 
 const void* byteOffset(std::size_t n) { return reinterpret_cast<const void*>(n); }
 
-// Uploads a texture with its whole mip chain, box-filtered here: Mesa's glGenerateMipmap
-// first compiles a blit shader, which costs a software renderer about 100 ms at start-up.
-void uploadMipmapped(GLint internalFormat, GLenum format, int channels, int w, int h, const std::uint8_t* pixels) {
+// Uploads a texture, with its whole mip chain unless `mipmaps` is false; the chain is
+// box-filtered here: Mesa's glGenerateMipmap first compiles a blit shader, which costs a
+// software renderer about 100 ms at start-up.
+void upload(GLint internalFormat, GLenum format, int channels, int w, int h, const std::uint8_t* pixels, bool mipmaps = true) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-  std::vector<std::uint8_t> level(pixels, pixels + static_cast<std::size_t>(w * h * channels)), next;
-  for (int lod = 1; w > 1 || h > 1; ++lod) {
+  std::vector<std::uint8_t> level, next;
+  if (mipmaps) level.assign(pixels, pixels + static_cast<std::size_t>(w * h * channels));
+  for (int lod = 1; mipmaps && (w > 1 || h > 1); ++lod) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     next.assign(static_cast<std::size_t>(nw * nh * channels), 0);
     for (int y = 0; y < nh; ++y)
@@ -190,7 +192,7 @@ Status GlRenderer::init() {
   // The font atlas: coverage in the red channel, mipmapped for small text.
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  uploadMipmapped(GL_R8, GL_RED, 1, atlas_.size(), atlas_.size(), atlas_.pixels().data());
+  upload(GL_R8, GL_RED, 1, atlas_.size(), atlas_.size(), atlas_.pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -267,9 +269,9 @@ const GpuTexture* GlRenderer::texture(int id) {
   const TextureData& t = lib.texture(id);
   if (!g.id) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
-  uploadMipmapped(GL_RGBA8, GL_RGBA, 4, t.width, t.height, t.rgba.data());
-  const bool surface = t.tileMetres > 0;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, surface && !surfaceMipmaps_ ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+  const bool surface = t.tileMetres > 0, mipmaps = !surface || surfaceMipmaps_;
+  upload(GL_RGBA8, GL_RGBA, 4, t.width, t.height, t.rgba.data(), mipmaps);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = surface ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -13,13 +13,7 @@ echo "$out" | grep -q '"liveObjects":6' || fail "summary: $out"
 "$exe" --help | grep -q -- '--scene' || fail "--help"
 "$exe" --version | grep -q '^tiptoe ' || fail "--version"
 
-expect_bad() {  # expect_bad <fragment> <args...>
-  local frag=$1; shift
-  local err; err=$("$exe" "$@" 2>&1 >/dev/null); local rc=$?
-  [ $rc -eq 2 ] || fail "exit $rc for $*: $err"
-  [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] || fail "more than one line for $*: $err"
-  printf '%s' "$err" | grep -qF -- "$frag" || fail "expected '$frag' for $*, got: $err"
-}
+. "$(dirname "$0")/lib/expect_bad.sh"
 printf '{"objects": [' > "$tmp/broken.json"
 printf '{"objects": [{"name": "A", "components": [{"type": "Animator", "fields": {"parameters": 3}}]}]}' > "$tmp/wrong.json"
 printf '{"objects": [{"name": "A", "components": [{"type": "Ghost"}]}]}' > "$tmp/ghost.json"

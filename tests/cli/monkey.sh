@@ -33,13 +33,7 @@ monkey --scene "$tmp/frozen.json" --seed 7 --seconds 60 --data-dir "$tmp/f" >/de
 grep -q "^tiptoe: monkey seed 7 failed at frame [0-9]* .*the time scale has been 0 for 250 frames with no panel or ad open" \
   "$tmp/err" || fail "frozen scene: $(cat "$tmp/err")"
 
-expect_bad() {  # expect_bad <fragment> <args...>
-  local frag=$1; shift
-  local err; err=$("$exe" "$@" 2>&1 >/dev/null); local rc=$?
-  [ $rc -eq 2 ] || fail "exit $rc for $*: $err"
-  [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] || fail "more than one line for $*: $err"
-  printf '%s' "$err" | grep -qF -- "$frag" || fail "expected '$frag' for $*, got: $err"
-}
+. "$(dirname "$0")/lib/expect_bad.sh"
 expect_bad "--monkey runs headless only" --monkey --scene Rules
 expect_bad "--monkey runs headless only" --headless --monkey --screenshot "$tmp/x.png" --scene Rules
 expect_bad "--monkey, --drive and --autoplay are three ways to play" --headless --monkey --drive "$root/tests/drive/catch.jsonl"

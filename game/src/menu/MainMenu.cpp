@@ -57,6 +57,7 @@ void MainMenu::setActive(const eng::Ref<eng::GameObject>& o, bool on) {
 
 void MainMenu::Start() {
   AdsFunctions::HideNative();
+  AdsFunctions::ShowBanner();
   setActive(mainMenu, true);
   setActive(modeSelection, false);
   setActive(loading, false);

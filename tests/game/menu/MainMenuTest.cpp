@@ -155,6 +155,29 @@ TEST_F(Menu, RemoteFlagsShowTheIconsAndAskForTheInterstitials) {
   EXPECT_TRUE(asked("interstitial", "RC_Inter_Privacy_Ok")) << "the placement carries the RC_ prefix";
 }
 
+// Each menu start hides any MREC and asks for the bottom banner; in Russia that is the
+// mediation banner under "Banner", shown again on every return to the menu.
+TEST_F(Menu, EveryMenuStartAsksForTheBottomBanner) {
+  test::AdsRig rig(world);
+  CountryChecker::russiaCountry = true;
+  rig.create();
+  seconds(2);
+  open(true);
+  std::vector<std::string> kinds;
+  for (const auto& r : AdsFunctions::requests()) kinds.push_back(r.kind + " " + r.placement);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"hide_mrec ", "banner Banner"}));
+  step(1);
+  const auto* banner = rig.sdk().view(AdFormat::Banner, AdsIds::BannerAdUnitId());
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->visible);
+  EXPECT_EQ(banner->placement, "Banner");
+
+  AdsFunctions::HideBanner();
+  load("MainMenu");
+  step(1);
+  EXPECT_TRUE(banner->visible) << "shown again on the return to the menu";
+}
+
 TEST_F(Menu, QuitAsksFirstAndThePolicyOpensInTheBrowser) {
   auto doubles = eng::installPlatformDoubles(world);
   open(true);

@@ -29,7 +29,11 @@ void DirectView::request(eng::World& world, const std::string& unitId) {
 }
 
 void DirectView::show(eng::World& world) {
-  if (AdConstants::shouldDisplayAds() && id_.valid()) DirectAdSdk::of(world).show(id_);
+  if (!id_.valid()) {
+    eng::Log::info(label_ + " show ignored: no view yet (the direct ad SDK has not started, or the view was destroyed).");
+    return;
+  }
+  if (AdConstants::shouldDisplayAds()) DirectAdSdk::of(world).show(id_);
 }
 
 void DirectView::hide(eng::World& world) {

@@ -23,13 +23,8 @@ void QuarnAdmobManager::OnDestroy() {
 
 void QuarnAdmobManager::InitializeAdMob() {
   eng::Ref<QuarnAdmobManager> self(this);
-  starting_ = ads::initializeDirectSdk(world(), [self] {
-    QuarnAdmobManager* m = self.get();
-    if (!m) return;
-    m->starting_ = false;
-    m->RequestBanner();
-    if (m->showWhenReady_) m->ShowBanner();
-    m->showWhenReady_ = false;
+  ads::initializeDirectSdk(world(), [self] {
+    if (QuarnAdmobManager* m = self.get()) m->RequestBanner();
   });
 }
 
@@ -38,16 +33,6 @@ void QuarnAdmobManager::RequestBanner() {
   banner_.request(world(), AdsIds::AdmobBannerKey());
 }
 
-void QuarnAdmobManager::ShowBanner() {
-  if (starting_ && !banner_.exists()) showWhenReady_ = true;
-  banner_.show(world());
-}
-void QuarnAdmobManager::HideBanner() {
-  showWhenReady_ = false;
-  banner_.hide(world());
-}
-
-void QuarnAdmobManager::DestroyBanner() {
-  showWhenReady_ = false;
-  banner_.destroy(world());
-}
+void QuarnAdmobManager::ShowBanner() { banner_.show(world()); }
+void QuarnAdmobManager::HideBanner() { banner_.hide(world()); }
+void QuarnAdmobManager::DestroyBanner() { banner_.destroy(world()); }

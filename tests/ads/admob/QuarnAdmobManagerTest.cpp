@@ -1,5 +1,6 @@
 // The package's direct banner manager: start-up (not in Russia), the banner requested hidden,
-// shown only with ads on, destroyed until the next request, and a start that fails.
+// shown only with ads on and once started, destroyed until the next request, and a start that
+// fails.
 #include <gtest/gtest.h>
 
 #include "ads/admob/QuarnAdmobManager.h"
@@ -51,6 +52,20 @@ TEST_F(DirectBanner, StartsRequestsTheBannerHiddenAndShowsItOnlyWithAdsOn) {
   manager->DestroyBanner();
   manager->ShowBanner();
   EXPECT_TRUE(sim->views().empty()) << "until the next request";
+}
+
+// The start-up banner asks in the same moment the start begins: that show is ignored, not
+// kept, so no banner comes up later that nothing would hide.
+TEST_F(DirectBanner, AShowWhileTheSdkIsStartingIsIgnored) {
+  manager->InitializeAdMob();
+  manager->ShowBanner();
+  EXPECT_EQ(h.log.count("Banner show ignored: no view yet (the direct ad SDK has not started, or the view was destroyed)."), 1);
+  h.run(1);
+  ASSERT_NE(banner(), nullptr);
+  EXPECT_TRUE(banner()->loaded);
+  EXPECT_FALSE(banner()->visible) << "the early show was not kept";
+  manager->ShowBanner();
+  EXPECT_TRUE(banner()->visible) << "a show after the start works";
 }
 
 TEST_F(DirectBanner, InRussiaOrWithAStartThatFailsNoViewIsRequested) {

@@ -20,7 +20,9 @@ class DirectView {
   // Destroys any view, creates a new one for `unitId`, subscribes its events, loads it and
   // hides it at once.
   void request(eng::World& world, const std::string& unitId);
-  // Shows the view when ads are on (AdConstants::shouldDisplayAds) and a view exists.
+  // Shows the view when ads are on (AdConstants::shouldDisplayAds) and a view exists. With no
+  // view (before the SDK has started, or after destroy) the show is ignored, with a log line;
+  // it is not kept for later.
   void show(eng::World& world);
   void hide(eng::World& world);
   // Destroys the view and forgets it; only a new request brings one back.

@@ -3,8 +3,10 @@
 // kept loaded but hidden until ShowBanner. The package facade AdsManager routes the bottom
 // banner here unless the country lookup found Russia; "ads off" (AdConstants::disableAds)
 // destroys the banner; the analytics manager starts it once the remote settings are in.
-// A ShowBanner that comes while the SDK is still starting (the start-up banner asks in the
-// same moment the start begins) is kept and honoured once the banner has been requested.
+// A ShowBanner before the SDK has started and requested the banner is ignored, not kept for
+// later (the start-up banner asks in the same moment the start begins, so outside Russia it
+// shows nothing): a banner shown that way would stay up for the whole run with nothing to
+// hide it.
 // The banner unit is AdsIds::AdmobBannerKey. The first manager created is the instance; the
 // object is not kept across scene loads by this code.
 #pragma once
@@ -32,7 +34,5 @@ class QuarnAdmobManager : public eng::Component, public IDirectBannerManager {
   static void Bind(eng::TypeBuilder<QuarnAdmobManager>& t);
 
  private:
-  bool starting_ = false;     // InitializeAdMob has begun and not completed
-  bool showWhenReady_ = false;  // a ShowBanner came while starting
   ads::DirectView banner_{"Banner", ads::DirectView::Shape::AdaptiveBanner, sdk::direct::AdPosition::Bottom};
 };

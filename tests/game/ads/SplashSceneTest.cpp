@@ -4,6 +4,8 @@
 // the overlay kept and still serving ads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdsRig.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/core/SceneManager.h"
@@ -94,6 +96,28 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   EXPECT_TRUE(adOnScreen()) << "the kept stack serves the game";
   seconds(rig.sdk().behaviour(sdk::mediation::AdFormat::Rewarded).adDuration);
   EXPECT_EQ(rewards, 1);
+}
+
+// The shipped stack's settings as a player in Russia meets them: the mediation banner that the
+// menu asks for sits at the bottom of the screen, and the revenue of the start-up app-open ad
+// reaches the analytics queue as "ad_impression" (and no "Ads_Analysis" is queued).
+TEST_F(SplashScene, TheShippedStackReportsRevenueAndKeepsTheBannerAtTheBottom) {
+  CountryChecker::russiaCountry = true;
+  loadAsReturningPlayer();
+  seconds(10.2);
+  ASSERT_EQ(active(), "MainMenu");
+  step(1);
+  const auto* banner = rig.sdk().view(sdk::mediation::AdFormat::Banner, AdsIds::BannerAdUnitId());
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->visible);
+  EXPECT_EQ(banner->anchor, sdk::mediation::ViewAnchor::BottomCenter);
+
+  auto events = rig.queue().readAll();
+  ASSERT_TRUE(events) << events.error();
+  std::vector<std::string> names;
+  for (const auto& e : *events) names.push_back(e.event.name);
+  EXPECT_GE(std::count(names.begin(), names.end(), "ad_impression"), 1) << ::testing::PrintToString(names);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Ads_Analysis"), 0) << ::testing::PrintToString(names);
 }
 
 // A run that loses three callbacks in ten: the hint offer played three times may lose a

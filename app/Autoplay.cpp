@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 
@@ -28,7 +29,7 @@ std::unique_ptr<Tamsel::AutoPlayer> openAutoplay(eng::World& world, std::uint64_
 
 int playAutoplay(Tamsel::AutoPlayer& bot, std::uint64_t seed) {
   const Tamsel::AutoplayResult& result = bot.run();
-  std::printf("%s\n", result.summary(seed).dump().c_str());
+  std::printf("%s\n", eng::dumpJson(result.summary(seed)).c_str());
   std::fflush(stdout);
   return result.escaped ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "sdk/analytics/EventQueue.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 namespace {
@@ -22,7 +23,8 @@ const char* kEventsUsage =
     "\n"
     "  Lists the analytics events on this device, oldest first: id (the sequence number sent\n"
     "  to the collector), time (UTC), state (queued, or sent: the newest sent ones are kept),\n"
-    "  channel, name and parameters; then the counts queued, sent and dropped.\n"
+    "  channel, name and parameters; then the counts queued, sent, dropped (the queue was full)\n"
+    "  and rejected (refused by the collector as malformed or too large).\n"
     "\n"
     "  --data-dir DIR   the data folder the game ran with (default: the user's data folder)\n"
     "  --json           one JSON object per event instead of text\n";
@@ -111,7 +113,7 @@ int runEventsCommand(int argc, char** argv) {
   }
   for (const auto& q : *events) {
     if (json) {
-      std::printf("%s\n", toJson(q).dump().c_str());
+      std::printf("%s\n", eng::dumpJson(toJson(q)).c_str());
     } else {
       std::printf("%lld  %s  %-6s  %-9s  %s  %s\n", static_cast<long long>(q.id), utcTime(q.event.timeMs).c_str(),
                   q.sent ? "sent" : "queued", q.event.channel.c_str(), q.event.name.c_str(),
@@ -119,8 +121,9 @@ int runEventsCommand(int argc, char** argv) {
     }
   }
   const auto stats = (*queue)->stats();
-  std::fprintf(json ? stderr : stdout, "queued %lld, sent %lld, dropped %lld\n", static_cast<long long>(stats.queued),
-               static_cast<long long>(stats.sent), static_cast<long long>(stats.dropped));
+  std::fprintf(json ? stderr : stdout, "queued %lld, sent %lld, dropped %lld, rejected %lld\n",
+               static_cast<long long>(stats.queued), static_cast<long long>(stats.sent),
+               static_cast<long long>(stats.dropped), static_cast<long long>(stats.rejected));
   return 0;
 }
 

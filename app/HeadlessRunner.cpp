@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Summary.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 
@@ -51,7 +52,7 @@ int runHeadless(const RunOptions& opt) {
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);
 
-  std::printf("%s\n", runSummary(world, world.time().frameCount).dump().c_str());
+  std::printf("%s\n", eng::dumpJson(runSummary(world, world.time().frameCount)).c_str());
   return 0;
 }
 

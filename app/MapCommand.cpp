@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/gfx/FontAtlas.h"
 #include "game/map/LevelMap.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 
@@ -63,7 +64,7 @@ int runMap(const RunOptions& run, const std::string& file, int width, int height
                                   {"taskSpots", plan.tasks.size()},
                                   {"zones", plan.zones.size()},
                                   {"walkers", plan.walkers.size()}};
-  std::printf("%s\n", summary.dump().c_str());
+  std::printf("%s\n", eng::dumpJson(summary).c_str());
   return 0;
 }
 

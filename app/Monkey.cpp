@@ -31,6 +31,7 @@
 #include "game/inventory/InventoryManager.h"
 #include "game/rateus/RateUs.h"
 #include "game/tasks/TaskManager.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 namespace {
@@ -355,11 +356,11 @@ int runMonkey(const RunOptions& opt) {
     if (growth > kMaxGrowthBytes) {
       std::fprintf(stderr, "tiptoe: monkey seed %llu failed: memory grew by %.1f MiB (from %.1f to %.1f MiB) after the warm-up\n",
                    static_cast<unsigned long long>(opt.seed), mebibytes(growth), mebibytes(warm), mebibytes(end));
-      std::printf("%s\n", summary.dump().c_str());
+      std::printf("%s\n", eng::dumpJson(summary).c_str());
       return 1;
     }
   }
-  std::printf("%s\n", summary.dump().c_str());
+  std::printf("%s\n", eng::dumpJson(summary).c_str());
   return 0;
 }
 

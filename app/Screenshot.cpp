@@ -32,6 +32,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/map/LevelMap.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 
@@ -80,7 +81,7 @@ std::unique_ptr<eng::ScriptDriver> roomDrive(eng::World& world, const std::strin
   const nlohmann::json aim = {{"aim", {view.target.x, view.target.y, view.target.z}}};
   eng::Log::setStderr(false);
   auto driver = std::make_unique<eng::ScriptDriver>(world);
-  if (auto st = driver->load(move.dump() + "\n" + aim.dump() + "\n", "--room " + name); !st) {
+  if (auto st = driver->load(eng::dumpJson(move) + "\n" + eng::dumpJson(aim) + "\n", "--room " + name); !st) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return nullptr;
   }
@@ -163,7 +164,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
                             {"meshesCulled", stats.meshesCulled},
                             {"firstFrameMs", static_cast<int>(firstFrameMs + 0.5)},
                             {"peakResidentMB", static_cast<int>(peakResidentMB() + 0.5)}};
-  std::printf("%s\n", summary.dump().c_str());
+  std::printf("%s\n", eng::dumpJson(summary).c_str());
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 namespace {
@@ -26,7 +27,7 @@ const char* kTypesUsage =
 std::string number(const Json& n) {
   if (n.is_number_float() && n.get<double>() == static_cast<double>(static_cast<long long>(n.get<double>())))
     return std::to_string(static_cast<long long>(n.get<double>()));
-  return n.dump();
+  return eng::dumpJson(n);
 }
 
 // "float, 0 to 1", "enum: Directional, Point", "int (read-only)".
@@ -49,7 +50,7 @@ std::string defaultText(const Json& f) {
   const Json& d = f["default"];
   if (d.is_null()) return "null";
   if (d.is_number()) return number(d);
-  return d.dump();
+  return eng::dumpJson(d);
 }
 
 std::string typeLine(const Json& t) {
@@ -123,7 +124,7 @@ int runTypesCommand(int argc, char** argv) {
   eng::TypeRegistry registry;
   Tamsel::registerGameTypes(registry);
   Json schema = eng::describeTypes(registry);
-  if (form == Form::Json) std::printf("%s\n", schema.dump().c_str());
+  if (form == Form::Json) std::printf("%s\n", eng::dumpJson(schema).c_str());
   else if (form == Form::Markdown) printMarkdown(schema);
   else printText(schema);
   return 0;

@@ -30,6 +30,7 @@
 #include "sdk/android/AndroidBridge.h"
 #include "sdk/dialogs/SimulatedAlertDialog.h"
 #include "sdk/review/ReviewService.h"
+#include "engine/core/JsonText.h"
 
 namespace tiptoe {
 
@@ -182,7 +183,7 @@ int play(const RunOptions& run, const WindowOptions& w) {
     std::fprintf(stderr, "tiptoe: %s\n", drive->failure().message.c_str());
     return drive->failure().exitStatus;
   }
-  std::printf("%s\n", runSummary(world, loop.frames()).dump().c_str());
+  std::printf("%s\n", eng::dumpJson(runSummary(world, loop.frames())).c_str());
   return 0;
 }
 

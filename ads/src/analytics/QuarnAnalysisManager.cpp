@@ -22,6 +22,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "sdk/analytics/EngineAnalytics.h"
 #include "sdk/analytics/EventUploader.h"
+#include "engine/core/JsonText.h"
 
 
 namespace analytics = sdk::analytics;
@@ -306,7 +307,7 @@ int truncatedInt(double d) {
 }
 
 std::string numberText(double d) {
-  std::string t = nlohmann::json(d).dump();
+  std::string t = eng::dumpJson(nlohmann::json(d));
   if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
   return t;
 }
@@ -476,10 +477,10 @@ void QuarnAnalysisManager::SetupPluginRemoteData() {
     eng::Log::info(std::string(logged) + " " + record->DefaultValue_Json);
     return record;
   };
-  remote_adsSettings = makeRecord("Device_Settings", toJson(settings->deviceSettings).dump(),
+  remote_adsSettings = makeRecord("Device_Settings", eng::dumpJson(toJson(settings->deviceSettings)),
                                   &QuarnAnalysisManager::OnFetchAdsSettings, "Json Devices Formatting Failed",
                                   "Defaul Device Json Settings");
-  remote_LowEndDevices = makeRecord("LowEndDevices", toJson(settings->lowEndDevices).dump(),
+  remote_LowEndDevices = makeRecord("LowEndDevices", eng::dumpJson(toJson(settings->lowEndDevices)),
                                     &QuarnAnalysisManager::OnFetchLowEndDevicesSettings,
                                     "Json Low End Formatting Failed", "Defaul Low End Json Settings");
 }

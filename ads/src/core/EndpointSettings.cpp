@@ -7,6 +7,7 @@
 
 #include "ads/core/DataDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
 
 namespace ads {
 namespace {
@@ -32,8 +33,8 @@ eng::Status readNumber(const nlohmann::json& v, const char* name, T lo, T hi, T&
     return eng::Status::fail(std::string(name) + (whole ? ": expected a whole number" : ": expected a number"));
   const double d = v.get<double>();
   if (d < static_cast<double>(lo) || d > static_cast<double>(hi))
-    return eng::Status::fail(std::string(name) + ": " + v.dump() + " is outside " + nlohmann::json(lo).dump() + ".." +
-                             nlohmann::json(hi).dump());
+    return eng::Status::fail(std::string(name) + ": " + eng::dumpJson(v) + " is outside " + eng::dumpJson(nlohmann::json(lo)) + ".." +
+                             eng::dumpJson(nlohmann::json(hi)));
   out = static_cast<T>(d);
   return {};
 }

@@ -1,4 +1,5 @@
 #include "ads/device/DeviceSettings.h"
+#include "engine/core/JsonText.h"
 
 #include <array>
 #include <charconv>
@@ -28,7 +29,7 @@ eng::Result<E> parseEnum(const json& v, const std::array<const char*, N>& names,
     if (ec != std::errc() || end != s.data() + s.size()) n = -1;
   }
   if (n >= 0 && n < static_cast<long long>(N)) return static_cast<E>(n);
-  return eng::Result<E>::fail(v.dump() + " is not a value of " + what + " (a name or a number 0.." + std::to_string(N - 1) + ")");
+  return eng::Result<E>::fail(eng::dumpJson(v) + " is not a value of " + what + " (a name or a number 0.." + std::to_string(N - 1) + ")");
 }
 
 // Reads member `name` of `obj` into `out` when present; the wrong type fails with the path.
@@ -261,7 +262,7 @@ eng::Result<DeviceSettings> toWorkingForm(const DeviceSettingsJson& doc) {
 
 eng::Result<DeviceSettings> parseWorkingForm(const json& j) {
   using R = eng::Result<DeviceSettings>;
-  auto doc = parseDeviceSettingsJson(j.dump());
+  auto doc = parseDeviceSettingsJson(eng::dumpJson(j));
   if (!doc) return R::fail(doc.error());
   // The working form carries its battery thresholds inside the hardware records.
   for (std::size_t i = 0; i < doc->androidSettings.size(); ++i)

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/core/JsonText.h"
 
 void DeviceSettingsManager::Bind(eng::TypeBuilder<DeviceSettingsManager>& t) {
   t.field("_adsSettingsPrefab", &DeviceSettingsManager::_adsSettingsPrefab, "the shipped settings object")
@@ -47,7 +48,7 @@ void DeviceSettingsManager::ApplyDeviceSettings() {
   }
   if (!prefab->loaded()) prefab->Awake();
   _adsSettings = prefab->deviceSettings;
-  if (deviceSettingsJson.empty()) deviceSettingsJson = toJson(*_adsSettings).dump();
+  if (deviceSettingsJson.empty()) deviceSettingsJson = eng::dumpJson(toJson(*_adsSettings));
   auto doc = parseDeviceSettingsJson(deviceSettingsJson);
   if (!doc) {
     eng::Log::warning("Device settings not applied: the document is not in the format (" + doc.error() + ")");

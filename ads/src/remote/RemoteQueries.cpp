@@ -77,12 +77,13 @@ eng::Result<Json> deviceQuery(const Json&) {
 eng::Result<Json> uploadQuery(const Json&) {
   eng::World* world = eng::World::current();
   const auto stats = analytics::EventQueue::process().stats();
-  Json out{{"queued", stats.queued}, {"sent", stats.sent}, {"dropped", stats.dropped}};
+  Json out{{"queued", stats.queued}, {"sent", stats.sent}, {"dropped", stats.dropped}, {"rejected", stats.rejected}};
   if (auto* up = world ? analytics::EventUploader::find(*world) : nullptr) {
     const auto& s = up->state();
     out["collector"] = !up->settings().collectorUrl.empty();
     out["batches"] = s.batches;
     out["sentThisRun"] = s.sentThisRun;
+    out["rejectedThisRun"] = s.rejectedThisRun;
     out["retries"] = s.retries;
     out["failures"] = s.failures;
     out["inFlight"] = s.inFlight;

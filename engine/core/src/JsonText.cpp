@@ -150,7 +150,7 @@ void describeInto(const json& j, std::string& out, std::size_t budget) {
         if (out.size() >= budget) return;
         if (!first) out += ",";
         first = false;
-        out += json(k.size() > budget ? k.substr(0, budget) : k).dump(-1, ' ', false, json::error_handler_t::replace);
+        out += dumpJson(json(k.size() > budget ? k.substr(0, budget) : k));
         out += ":";
         describeInto(v, out, budget);
       }
@@ -159,7 +159,7 @@ void describeInto(const json& j, std::string& out, std::size_t budget) {
     }
     case json::value_t::string: {
       const auto& s = j.get_ref<const std::string&>();
-      out += json(s.size() > budget ? s.substr(0, budget) : s).dump(-1, ' ', false, json::error_handler_t::replace);
+      out += dumpJson(json(s.size() > budget ? s.substr(0, budget) : s));
       return;
     }
     default: out += j.dump(); return;
@@ -218,6 +218,66 @@ std::string describeJsonValue(const json& j, std::size_t maxChars) {
   describeInto(j, text, maxChars + 1);
   if (text.size() > maxChars) text = text.substr(0, maxChars > 3 ? maxChars - 3 : 0) + "...";
   return std::string(kind) + " " + text;
+}
+
+std::string dumpJson(const json& j, int indent) { return j.dump(indent, ' ', false, json::error_handler_t::replace); }
+
+std::string dumpJson(const nlohmann::ordered_json& j, int indent) {
+  return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+  const std::uint8_t b0 = byte(i);
+  std::size_t n = 0;
+  std::uint32_t cp = 0;
+  if (b0 < 0x80) return 1;
+  if ((b0 & 0xe0) == 0xc0) {
+    n = 2;
+    cp = b0 & 0x1fu;
+  } else if ((b0 & 0xf0) == 0xe0) {
+    n = 3;
+    cp = b0 & 0x0fu;
+  } else if ((b0 & 0xf8) == 0xf0) {
+    n = 4;
+    cp = b0 & 0x07u;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xc0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3fu);
+  }
+  static constexpr std::uint32_t kMinForLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMinForLength[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
+  return n;
+}
+
+bool isValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8SequenceLength(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string toValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8SequenceLength(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+      ++i;
+    } else {
+      out.append(s, i, n);
+      i += n;
+    }
+  }
+  return out;
 }
 
 bool jsonIntegerIn(const json& j, long long lo, long long hi, long long& out) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
 
 namespace eng {
 
@@ -81,7 +82,7 @@ namespace {
 std::string formatNumber(double v) {
   Json j = v;
   if (v == static_cast<double>(static_cast<long long>(v))) j = static_cast<long long>(v);
-  return j.dump();
+  return eng::dumpJson(j);
 }
 
 Json describeField(const FieldDesc& f, const Component* sample) {
@@ -134,7 +135,7 @@ Status checkRange(const Json& j, double min, double max, LoadContext& ctx) {
     if (!v.is_number()) return {};  // the codec reports the wrong kind
     double x = v.get<double>();
     if (x < min || x > max)
-      return ctx.fail("out of range: " + v.dump() + " is not within " + formatNumber(min) + " to " + formatNumber(max));
+      return ctx.fail("out of range: " + eng::dumpJson(v) + " is not within " + formatNumber(min) + " to " + formatNumber(max));
     return {};
   };
   if (j.is_array()) {

@@ -20,6 +20,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/core/JsonText.h"
 
 namespace eng {
 
@@ -504,7 +505,7 @@ ScriptDriver::Progress ScriptDriver::query() {
   tidyNumbers(answer);
   for (auto& [k, v] : answer.items())
     if (k != "q" && k != "t") line[k] = v;
-  const std::string text = line.dump();
+  const std::string text = eng::dumpJson(line);
   if (settings_.output) {
     settings_.output(text);
   } else {

@@ -32,6 +32,7 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   bool tooLarge = false;
+  std::string userAgent = eng::userAgent();
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -44,6 +45,12 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
   if (t->response.body.size() + n > t->request.maxResponseBytes) {
+    if (t->request.cutLongBody) {
+      // Only the prefix is wanted; the rest is read and let go, so the answer completes.
+      t->response.body.append(data, t->request.maxResponseBytes - t->response.body.size());
+      t->response.bodyCut = true;
+      return n;
+    }
     t->tooLarge = true;
     return 0;  // makes curl stop with a write error
   }
@@ -180,7 +187,9 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
+    if (!r.cutLongBody) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
+    // Sent unless the request names its own in its headers, which curl then sends instead.
+    curl_easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
     // Verification is fixed on: the peer's chain and its name.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 
 namespace eng {
 
@@ -144,5 +145,40 @@ std::optional<double> parseRetryAfter(std::string_view value, double nowEpochSec
   if (at == -1) return std::nullopt;
   return std::max(0.0, static_cast<double>(at) - nowEpochSeconds);
 }
+
+}  // namespace eng
+
+// --- URLs -------------------------------------------------------------------------------------
+
+namespace eng {
+
+Result<std::string> appendUrlPath(const std::string& base, std::string_view suffix) {
+  using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+  Url url(curl_url(), &curl_url_cleanup);
+  if (!url) return Result<std::string>::fail(base + ": cannot read URLs");
+  if (curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
+    return Result<std::string>::fail("\"" + base + "\" is not a URL");
+  char* scheme = nullptr;
+  curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+  const std::string s = scheme != nullptr ? scheme : "";
+  curl_free(scheme);
+  if (s != "http" && s != "https") return Result<std::string>::fail("\"" + base + "\" is not an http or https URL");
+  char* rawPath = nullptr;
+  curl_url_get(url.get(), CURLUPART_PATH, &rawPath, 0);
+  std::string path = rawPath != nullptr ? rawPath : "";
+  curl_free(rawPath);
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  if (!std::string_view(path).ends_with(suffix)) path += suffix;
+  if (curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
+    return Result<std::string>::fail("\"" + base + "\": cannot add " + std::string(suffix) + " to its path");
+  char* full = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK || full == nullptr)
+    return Result<std::string>::fail("\"" + base + "\": cannot build the URL");
+  std::string out = full;
+  curl_free(full);
+  return out;
+}
+
+std::string userAgent() { return std::string("tiptoe/") + TIPTOE_VERSION; }
 
 }  // namespace eng

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -61,6 +64,21 @@ SqliteResetOnExit::~SqliteResetOnExit() {
 
 void SqliteDatabase::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
+bool SqliteDatabase::LockWait::waitMore(int attempt) {
+  // SQLite's own busy_timeout steps: short at first, for a lock that is about to go.
+  static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  if (attempt == 0 && !oneWait) waitedMs = 0;
+  const int left = budgetMs - waitedMs;
+  if (left <= 0) return false;
+  const int step = std::min(left, kSteps[std::min<std::size_t>(static_cast<std::size_t>(attempt), std::size(kSteps) - 1)]);
+  if (sleep) sleep(step);
+  else sqlite3_sleep(step);
+  waitedMs += step;
+  return true;
+}
+
+int SqliteDatabase::onBusy(void* wait, int attempt) { return static_cast<LockWait*>(wait)->waitMore(attempt) ? 1 : 0; }
+
 SqliteOpened SqliteDatabase::open(const std::string& path, const SqliteDatabaseSettings& settings) {
   SqliteDatabase db;
   db.path_ = path;
@@ -85,12 +103,21 @@ SqliteOpened SqliteDatabase::open(const std::string& path, const SqliteDatabaseS
     auto status = db.run("PRAGMA locking_mode=EXCLUSIVE", "locking_mode");
     if (!status) return {SqliteDatabase(), std::move(status)};
   }
-  sqlite3_busy_timeout(raw, settings.lockWaitMs);
+  db.lockWait_ = std::make_unique<LockWait>(LockWait{settings.lockWaitMs, 0, false, settings.sleep});
+  sqlite3_busy_handler(raw, &SqliteDatabase::onBusy, db.lockWait_.get());
 
   std::string check;
   auto status = db.run("PRAGMA quick_check", "quick_check", &check);
   if (!status) return {SqliteDatabase(), std::move(status)};
   if (check != "ok") return openFailure(SqliteError::NotADatabase, "quick_check: " + check);
+  if (settings.schemaVersion > 0) {
+    std::string version;
+    if (auto st = db.run("PRAGMA user_version", "user_version", &version); !st) return {SqliteDatabase(), std::move(st)};
+    if (std::atoll(version.c_str()) > settings.schemaVersion)
+      return openFailure(SqliteError::TooNew, "written by a newer version of the game (schema " + version +
+                                                  "; this version knows up to " +
+                                                  std::to_string(settings.schemaVersion) + "); left as it is");
+  }
   return {std::move(db), {}};
 }
 
@@ -103,22 +130,52 @@ SqliteStatus SqliteDatabase::makeDurable() {
   return {};
 }
 
+SqliteStatus SqliteDatabase::stampSchemaVersion() {
+  if (settings_.schemaVersion <= 0) return {};
+  const std::string sql = "PRAGMA user_version = " + std::to_string(settings_.schemaVersion);
+  return run(sql.c_str(), "user_version");
+}
+
 SqliteStatus SqliteDatabase::run(const char* sql, std::string_view step, std::string* firstValue) {
   bool first = true;
+  struct OneWait {
+    LockWait* wait;
+    explicit OneWait(LockWait* w) : wait(w) {
+      if (wait) wait->oneWait = true;
+    }
+    ~OneWait() {
+      if (wait) wait->oneWait = false;
+    }
+  };
   while (sql != nullptr && *sql != '\0') {
+    if (lockWait_) lockWait_->waitedMs = 0;
+    OneWait shared(lockWait_.get());
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, &sql);
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, &rest);
+    // A busy answer SQLite gave without waiting (one that could deadlock, such as the
+    // journal_mode change while another connection reads) is tried again within the wait.
+    for (int attempt = 0; (rc & 0xff) == SQLITE_BUSY && lockWait_ && lockWait_->waitMore(attempt); ++attempt)
+      rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, &rest);
     if (rc != SQLITE_OK) return failure(rc, step);
     if (raw == nullptr) break;  // only whitespace or comments were left
     SqliteStatement stmt(raw);
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-      if (first && firstValue != nullptr) {
-        const auto* text = sqlite3_column_text(raw, 0);
-        *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    bool stepped = false;
+    for (int attempt = 0;; ++attempt) {
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (first && firstValue != nullptr) {
+          const auto* text = sqlite3_column_text(raw, 0);
+          *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+        stepped = true;
       }
-      first = false;
+      // Only a statement that gave no row yet is tried again: nothing of it has happened.
+      if ((rc & 0xff) != SQLITE_BUSY || stepped || !lockWait_ || !lockWait_->waitMore(attempt)) break;
+      sqlite3_reset(raw);
     }
     if (rc != SQLITE_DONE) return failure(rc, step);
+    sql = rest;
   }
   return {};
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -40,6 +42,7 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::open(const std::string& path, c
                                             .exclusiveLock = true,
                                             .foreignKeys = false,
                                             .lockWaitMs = options.lockWaitMs,
+                                            .schemaVersion = kSchemaVersion,
                                             .logName = "KeyValueStore"});
   if (!opened.status) return {nullptr, std::move(opened.status)};
 
@@ -59,6 +62,32 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::open(const std::string& path, c
     if (auto status = store->db_.run(kSchema, "create table"); !status) return {nullptr, std::move(status)};
     if (auto status = store->prepareStatements(); !status) return {nullptr, std::move(status)};
   }
+  if (auto status = store->db_.stampSchemaVersion(); !status) return {nullptr, std::move(status)};
+  return {std::move(store), {}};
+}
+
+SqliteKeyValueStore::Opened SqliteKeyValueStore::openToRead(const std::string& path, const SqliteStoreOptions& options) {
+  auto settings = SqliteDatabaseSettings{.create = false,
+                                         .readOnly = true,
+                                         .lockWaitMs = options.lockWaitMs,
+                                         .schemaVersion = kSchemaVersion,
+                                         .logName = "KeyValueStore"};
+  auto opened = SqliteDatabase::open(path, settings);
+  // In a folder the game may not write SQLite cannot make the -shm file a WAL file needs; with
+  // no -wal file beside it no writer has it open, and the file as it lies is the whole store.
+  std::error_code ec;
+  if (!opened.status && opened.status.error == SqliteError::Unusable && !std::filesystem::exists(path + "-wal", ec)) {
+    settings.immutable = true;
+    if (auto still = SqliteDatabase::open(path, settings); still.status) opened = std::move(still);
+  }
+  if (!opened.status) return {nullptr, std::move(opened.status)};
+  std::string tables;
+  if (auto status = opened.db.run("SELECT count(*) FROM sqlite_master WHERE name = 'kv'", "read schema", &tables);
+      !status)
+    return {nullptr, std::move(status)};
+  if (tables == "0") return {nullptr, {}};
+  auto store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(std::move(opened.db)));
+  if (auto status = store->prepareStatements(); !status) return {nullptr, std::move(status)};
   return {std::move(store), {}};
 }
 

@@ -26,6 +26,12 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // file's lock for the life of the store, checks it with quick_check and switches it to
   // WAL with synchronous=FULL: every write is on disk when the call that made it returns.
   static Opened open(const std::string& path, const SqliteStoreOptions& options);
+  // Opens an existing store for reading only (a file or folder the game may not write):
+  // nothing is created or written, and its writes fail with a warning. A file that holds
+  // no store yet gives a null store with an ok status: it reads as empty.
+  static Opened openToRead(const std::string& path, const SqliteStoreOptions& options);
+  // The schema version kept in the file's user_version.
+  static constexpr int kSchemaVersion = 1;
 
   ~SqliteKeyValueStore() override;
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;

@@ -49,6 +49,7 @@
 #include "game/tasks/TaskManager.h"
 #include "game/zones/Studyroom_Bed.h"
 #include "sdk/mediation/SimulatedMediationSdk.h"
+#include "engine/core/JsonText.h"
 
 namespace Tamsel {
 
@@ -309,7 +310,7 @@ struct AutoPlayer::Impl {
     nlohmann::ordered_json j;
     j["task"] = task;
     j["t"] = std::round(now() * 1000.0) / 1000.0;
-    emit(j.dump());
+    emit(eng::dumpJson(j));
   }
 
   // ---- the frame ----
@@ -382,10 +383,10 @@ struct AutoPlayer::Impl {
       char at[64];
       std::snprintf(at, sizeof at, "at (%.2f, %.2f) task %d: ", static_cast<double>(f.x), static_cast<double>(f.z),
                     currentTask());
-      settings.trace(now(), at + steps.dump());
+      settings.trace(now(), at + eng::dumpJson(steps));
     }
     walking = false;
-    driver.load(steps.dump(), "autoplay");
+    driver.load(eng::dumpJson(steps), "autoplay");
   }
   void wait(double seconds) { issue(Json::array({{{"wait", seconds}}})); }
   void tap(const eng::GameObject& o) {

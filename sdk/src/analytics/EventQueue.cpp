@@ -9,14 +9,20 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
+
 namespace sdk::analytics {
 namespace {
 
 class MemoryEventQueue final : public EventQueue {
  public:
-  eng::Status append(const Event& event) override {
+  eng::Status append(const Event& given) override {
+    Event event = given;
+    if (repairEventText(event))
+      eng::Log::warning("EventQueue: event " + event.name + " held text that is not UTF-8; the bad bytes were replaced");
     std::lock_guard lock(mutex_);
-    events_.push_back({++lastId_, event, session_, false});
+    events_.push_back({++lastId_, std::move(event), session_, false});
     ++stats_.queued;
     if (capacity_ > 0 && stats_.queued > capacity_) {
       std::int64_t excess = stats_.queued - capacity_;
@@ -67,6 +73,14 @@ class MemoryEventQueue final : public EventQueue {
     }
     return {};
   }
+  eng::Status markRejected(const std::vector<std::int64_t>& ids) override {
+    std::lock_guard lock(mutex_);
+    const std::unordered_set<std::int64_t> refused(ids.begin(), ids.end());
+    const auto removed = std::erase_if(events_, [&](const QueuedEvent& e) { return !e.sent && refused.count(e.id) != 0; });
+    stats_.queued -= static_cast<std::int64_t>(removed);
+    stats_.rejected += static_cast<std::int64_t>(removed);
+    return {};
+  }
   QueueStats stats() const override {
     std::lock_guard lock(mutex_);
     return stats_;
@@ -76,6 +90,7 @@ class MemoryEventQueue final : public EventQueue {
     capacity_ = maxUnsent;
   }
   const std::string& session() const override { return session_; }
+  const std::string& instanceId() const override { return instance_; }
 
  private:
   mutable std::mutex mutex_;
@@ -84,6 +99,7 @@ class MemoryEventQueue final : public EventQueue {
   QueueStats stats_;
   std::int64_t capacity_ = 0;
   std::string session_ = newSessionId();
+  std::string instance_ = instanceIdText(newInstanceId());
 };
 
 std::unique_ptr<EventQueue>& slot() {
@@ -110,6 +126,18 @@ std::string newSessionId() {
   return buf;
 }
 
+std::int64_t newInstanceId() {
+  std::random_device device;
+  const std::uint64_t v = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  return static_cast<std::int64_t>(v >> 1) | 1;  // positive, and never 0 (no id)
+}
+
+std::string instanceIdText(std::int64_t value) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(value));
+  return buf;
+}
+
 std::unique_ptr<EventQueue> makeMemoryEventQueue() { return std::make_unique<MemoryEventQueue>(); }
 
 std::unique_ptr<EventQueue> EventQueue::install(std::unique_ptr<EventQueue> queue) {
@@ -121,6 +149,22 @@ std::unique_ptr<EventQueue> EventQueue::install(std::unique_ptr<EventQueue> queu
 EventQueue& EventQueue::process() {
   if (!slot()) slot() = makeMemoryEventQueue();
   return *slot();
+}
+
+bool repairEventText(Event& event) {
+  bool repaired = false;
+  auto repair = [&repaired](std::string& text) {
+    if (eng::isValidUtf8(text)) return;
+    text = eng::toValidUtf8(text);
+    repaired = true;
+  };
+  repair(event.channel);
+  repair(event.name);
+  for (auto& p : event.parameters) {
+    repair(p.name);
+    if (auto* s = std::get_if<std::string>(&p.value)) repair(*s);
+  }
+  return repaired;
 }
 
 std::string formatParameters(const std::vector<Parameter>& parameters) {

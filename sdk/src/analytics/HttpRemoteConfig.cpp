@@ -79,7 +79,7 @@ eng::Result<ConfigValues> HttpRemoteConfig::parseValues(const std::string& body)
   for (auto& [key, value] : j.items()) {
     if (value.is_string()) values.emplace_back(key, ConfigValue(value.get<std::string>()));
     else if (value.is_null()) values.emplace_back(key, ConfigValue());
-    else values.emplace_back(key, ConfigValue(value.dump()));
+    else values.emplace_back(key, ConfigValue(eng::dumpJson(value)));
   }
   return values;
 }

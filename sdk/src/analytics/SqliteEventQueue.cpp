@@ -1,7 +1,8 @@
 // The SQLite backend of EventQueue. Three tables: events(id, channel, name, time_ms, session,
 // sent), event_params(event_id, position, name, value), where a parameter's SQLite storage
 // class is its type (TEXT string, REAL double), and queue_meta(key, value) with the counts of
-// events ever sent and ever dropped. One append, and one batch marked sent, is one
+// events ever sent, dropped and rejected and the queue's instance id, made with the file.
+// The file's user_version is the schema's version. One append, and one batch marked sent, is one
 // transaction; in WAL mode with synchronous=FULL its commit is on disk before the call
 // returns. A queue written before events had a session and a sent mark gains both columns
 // when it is opened.
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SqliteDatabase.h"
 #include "sdk/analytics/EventQueue.h"
@@ -61,6 +63,9 @@ constexpr const char* kDropOldest =
 constexpr const char* kAddMeta =
     "INSERT INTO queue_meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = value + excluded.value";
 constexpr const char* kReadMeta = "SELECT value FROM queue_meta WHERE key = ?1";
+constexpr const char* kRejectEvent = "DELETE FROM events WHERE id = ?1 AND sent = 0";
+// The version in the file's user_version; a file with a higher one is a newer game's.
+constexpr int kSchemaVersion = 1;
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
@@ -70,11 +75,14 @@ int textSize(const std::string& s) {
   return static_cast<int>(s.size());
 }
 
+// A column's text as valid UTF-8: a file written before appends checked their text, or
+// damaged where SQLite's checks do not look, may hold other bytes.
 std::string columnText(sqlite3_stmt* stmt, int column) {
   const auto* text = sqlite3_column_text(stmt, column);
-  return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                         : std::string();
+  std::string_view bytes = text != nullptr ? std::string_view(reinterpret_cast<const char*>(text),
+                                                              static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                                           : std::string_view();
+  return eng::isValidUtf8(bytes) ? std::string(bytes) : eng::toValidUtf8(bytes);
 }
 
 class SqliteEventQueue final : public EventQueue {
@@ -96,6 +104,8 @@ class SqliteEventQueue final : public EventQueue {
                                                    .exclusiveLock = false,
                                                    .foreignKeys = true,
                                                    .lockWaitMs = options.lockWaitMs,
+                                                   .sleep = options.sleep,
+                                                   .schemaVersion = kSchemaVersion,
                                                    .logName = "EventQueue"});
     if (!opened.status) return {nullptr, std::move(opened.status)};
     if (!readOnly) {
@@ -104,6 +114,8 @@ class SqliteEventQueue final : public EventQueue {
       if (auto status = opened.db.run(kSchema, "schema"); !status) return {nullptr, std::move(status)};
       if (auto status = addMissingColumns(opened.db); !status) return {nullptr, std::move(status)};
       if (auto status = opened.db.run(kIndex, "index"); !status) return {nullptr, std::move(status)};
+      if (auto status = addInstance(opened.db); !status) return {nullptr, std::move(status)};
+      if (auto status = opened.db.stampSchemaVersion(); !status) return {nullptr, std::move(status)};
     }
 
     auto queue = std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(opened.db)));
@@ -120,6 +132,7 @@ class SqliteEventQueue final : public EventQueue {
             {&queue->dropOldest_, kDropOldest},
             {&queue->addMeta_, kAddMeta},
             {&queue->readMeta_, kReadMeta},
+            {&queue->rejectEvent_, kRejectEvent},
             {&queue->begin_, kBegin},
             {&queue->commit_, kCommit},
             {&queue->rollback_, kRollback},
@@ -127,7 +140,15 @@ class SqliteEventQueue final : public EventQueue {
         !status)
       return {nullptr, std::move(status)};
     queue->unsent_ = queue->countUnsent();
+    queue->instance_ = instanceIdText(queue->readMeta("instance"));
     return {std::move(queue), {}};
+  }
+
+  // The instance id is made once, with the file; a queue from before instance ids gets one.
+  static eng::SqliteStatus addInstance(eng::SqliteDatabase& db) {
+    const std::string sql =
+        "INSERT OR IGNORE INTO queue_meta(key, value) VALUES('instance', " + std::to_string(newInstanceId()) + ")";
+    return db.run(sql.c_str(), "instance id");
   }
 
   // Columns that queues written by earlier versions lack.
@@ -149,7 +170,10 @@ class SqliteEventQueue final : public EventQueue {
     return {};
   }
 
-  eng::Status append(const Event& event) override {
+  eng::Status append(const Event& given) override {
+    Event event = given;
+    if (repairEventText(event))
+      eng::Log::warning("EventQueue: event " + event.name + " held text that is not UTF-8; the bad bytes were replaced");
     std::lock_guard lock(mutex_);
     if (int rc = step(begin_.get()); rc != SQLITE_DONE) return failure("begin", rc);
     int rc = insert(event);
@@ -163,9 +187,12 @@ class SqliteEventQueue final : public EventQueue {
     }
     if (rc == SQLITE_DONE) rc = step(commit_.get());
     if (rc != SQLITE_DONE) {
-      // Nothing of the event stays: a half-written one would read as a different event.
+      // Nothing of the event stays: a half-written one would read as a different event. The
+      // failure is read first: the rollback's own message (none, or "no transaction is active"
+      // after SQLite rolled back by itself, as on a full disk) would replace it.
+      auto failed = failure("append " + event.name, rc);
       step(rollback_.get());
-      return failure("append " + event.name, rc);
+      return failed;
     }
     unsent_ += 1 - dropped;
     return {};
@@ -193,16 +220,38 @@ class SqliteEventQueue final : public EventQueue {
     if (rc == SQLITE_DONE) rc = bindStep(pruneSent_.get(), kKeptSent);
     if (rc == SQLITE_DONE) rc = step(commit_.get());
     if (rc != SQLITE_DONE) {
+      auto failed = failure("mark sent", rc);
       step(rollback_.get());
-      return failure("mark sent", rc);
+      return failed;
     }
     unsent_ -= marked;
     return {};
   }
 
+  eng::Status markRejected(const std::vector<std::int64_t>& ids) override {
+    std::lock_guard lock(mutex_);
+    if (int rc = step(begin_.get()); rc != SQLITE_DONE) return failure("begin", rc);
+    int rc = SQLITE_DONE;
+    std::int64_t removed = 0;
+    for (std::int64_t id : ids) {
+      rc = bindStep(rejectEvent_.get(), id);
+      if (rc != SQLITE_DONE) break;
+      removed += sqlite3_changes(db_.handle());
+    }
+    if (rc == SQLITE_DONE) rc = addMeta("rejected", removed);
+    if (rc == SQLITE_DONE) rc = step(commit_.get());
+    if (rc != SQLITE_DONE) {
+      auto failed = failure("mark rejected", rc);
+      step(rollback_.get());
+      return failed;
+    }
+    unsent_ -= removed;
+    return {};
+  }
+
   QueueStats stats() const override {
     std::lock_guard lock(mutex_);
-    return {countUnsent(), readMeta("sent"), readMeta("dropped")};
+    return {countUnsent(), readMeta("sent"), readMeta("dropped"), readMeta("rejected")};
   }
 
   void setCapacity(std::int64_t maxUnsent) override {
@@ -211,6 +260,7 @@ class SqliteEventQueue final : public EventQueue {
   }
 
   const std::string& session() const override { return session_; }
+  const std::string& instanceId() const override { return instance_; }
 
   eng::Result<std::vector<QueuedEvent>> readAll() const override {
     std::lock_guard lock(mutex_);
@@ -326,9 +376,11 @@ class SqliteEventQueue final : public EventQueue {
   eng::SqliteDatabase db_;  // declared before the statements, so they are finalised first
   eng::SqliteStatement insertEvent_, insertParam_, selectAll_, count_, begin_, commit_, rollback_;
   eng::SqliteStatement selectUnsent_, countUnsent_, markSent_, pruneSent_, dropOldest_, addMeta_, readMeta_;
+  eng::SqliteStatement rejectEvent_;
   std::int64_t unsent_ = 0;    // this process's count; the cap is enforced against it
   std::int64_t capacity_ = 0;  // 0: none
   const std::string session_ = newSessionId();
+  std::string instance_;  // from queue_meta; all zeros for a queue read that has none
 };
 
 }  // namespace
@@ -345,9 +397,13 @@ eng::Result<std::unique_ptr<EventQueue>> openSqliteEventQueue(const std::string&
     if (!aside)
       return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message +
                                                              "; " + aside.error());
-    eng::Log::warning("EventQueue " + path + " was not a readable queue (" + opened.status.message + "); moved to " +
-                      aside.value());
+    const std::string why = opened.status.message;
     opened = SqliteEventQueue::open(path, options, true);
+    // One line: the new file's event ids start again at 1, under a new instance id.
+    eng::Log::warning("EventQueue " + path + " was not a readable queue (" + why + "); moved to " +
+                      aside.value() + (opened.queue ? "; the new queue's instance id is " + opened.queue->instanceId() +
+                                                          ", its event ids start again at 1"
+                                                    : std::string()));
   }
   if (!opened.status)
     return eng::Result<std::unique_ptr<EventQueue>>::fail("EventQueue " + path + ": " + opened.status.message);

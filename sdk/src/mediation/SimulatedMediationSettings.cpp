@@ -21,7 +21,7 @@ struct Range {
   double lo = 0, hi = 1e6;
 };
 
-std::string numberText(const json& v) { return v.dump(); }
+std::string numberText(const json& v) { return eng::dumpJson(v); }
 
 // Reads one member into `out` when present; a member of the wrong type fails with its path.
 template <class T>
@@ -32,7 +32,7 @@ eng::Status readMember(const json& obj, const char* name, const std::string& whe
   const std::string path = where + name;
   auto outOfRange = [&] {
     eng::Log::warning("Mediation settings: " + path + ": " + numberText(v) + " is out of range (" +
-                      json(range.lo).dump() + " to " + json(range.hi).dump() + "); keeping " + json(out).dump());
+                      eng::dumpJson(json(range.lo)) + " to " + eng::dumpJson(json(range.hi)) + "); keeping " + eng::dumpJson(json(out)));
     return eng::Status{};
   };
   if constexpr (std::is_same_v<T, bool>) {

@@ -233,14 +233,17 @@ TEST_F(ScriptDriverTest, KeyQueryReadsTheStoreByType) {
   store->setInt("TaskNumber_", 3);
   store->setFloat("Volume", 0.7f);
   store->setString("Name", "Tam");
+  store->setString("Cut", "T\xc3");  // a name cut in the middle of a character
   ASSERT_EQ(play(R"([{"query": "key", "name": "TaskNumber_"}, {"query": "key", "name": "Volume", "type": "float"},
-                     {"query": "key", "name": "Name", "type": "string"}, {"query": "key", "name": "Nope"}])"),
+                     {"query": "key", "name": "Name", "type": "string"}, {"query": "key", "name": "Nope"},
+                     {"query": "key", "name": "Cut", "type": "string"}])"),
             DriveState::Finished);
   EXPECT_EQ(answer(0)["value"], 3);
   EXPECT_EQ(answer(1)["value"], 0.7);
   EXPECT_EQ(answer(2)["value"], "Tam");
   EXPECT_EQ(answer(3)["exists"], false);
   EXPECT_EQ(answer(3)["value"], 0);
+  EXPECT_EQ(answer(4)["value"], "T\xEF\xBF\xBD") << "a stored value that is not UTF-8 is answered mended";
 }
 
 TEST_F(ScriptDriverTest, LogQueryReturnsTheLinesSinceTheLastOne) {

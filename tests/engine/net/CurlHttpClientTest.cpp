@@ -124,6 +124,62 @@ TEST_F(CurlClient, PostsTheBodyWithItsHeaders) {
   EXPECT_EQ(type, "application/json");
 }
 
+// A caller that needs only the status asks for a bounded prefix: a long body is then no
+// failure. Every request says what it is, unless it names itself.
+TEST_F(CurlClient, ALongBodyCutToItsPrefixIsStillTheAnswerAndRequestsSayWhoTheyAre) {
+  LoopbackServer server;
+  std::string agents;
+  server.http().Post("/v1/logs", [&](const httplib::Request& req, httplib::Response& res) {
+    agents += req.get_header_value("User-Agent") + ";";
+    res.set_content(std::string(3 * 1024 * 1024, 'x'), "application/json");
+  });
+  server.start();
+  HttpRequest r;
+  r.method = eng::HttpMethod::Post;
+  r.url = server.url("/v1/logs");
+  r.maxResponseBytes = 1000;
+  r.cutLongBody = true;
+  HttpResponse cut = fetch(r);
+  EXPECT_TRUE(cut.success()) << eng::toString(cut.error) << ": " << cut.errorText;
+  EXPECT_EQ(cut.body.size(), 1000u);
+  EXPECT_TRUE(cut.bodyCut);
+
+  r.cutLongBody = false;
+  r.headers = {{"User-Agent", "probe/1"}};
+  EXPECT_EQ(fetch(r).error, HttpError::TooLarge) << "without the cut, a long body still fails";
+  EXPECT_EQ(agents, eng::userAgent() + ";probe/1;");
+  EXPECT_TRUE(eng::userAgent().starts_with("tiptoe/")) << eng::userAgent();
+}
+
+// A collector's base URL keeps its query (a token) and gains the path before it.
+TEST(UrlPath, TheSuffixJoinsThePathAndTheQueryStaysAQuery) {
+  struct Case {
+    const char* base;
+    const char* expected;  // null: refused
+  };
+  const Case cases[] = {
+      {"https://c.example", "https://c.example/v1/logs"},
+      {"https://c.example/", "https://c.example/v1/logs"},
+      {"https://c.example/otlp//", "https://c.example/otlp/v1/logs"},
+      {"https://c.example/v1/logs", "https://c.example/v1/logs"},
+      {"https://c.example/?x=1", "https://c.example/v1/logs?x=1"},
+      {"http://127.0.0.1:4318/a?k=1&b=2#top", "http://127.0.0.1:4318/a/v1/logs?k=1&b=2#top"},
+      {"ftp://c.example/", nullptr},
+      {"not a url", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    auto url = eng::appendUrlPath(c.base, "/v1/logs");
+    if (c.expected == nullptr) {
+      ASSERT_FALSE(url);
+      EXPECT_NE(url.error().find(c.base), std::string::npos) << url.error();
+    } else {
+      ASSERT_TRUE(url) << url.error();
+      EXPECT_EQ(url.value(), c.expected);
+    }
+  }
+}
+
 TEST_F(CurlClient, CompletionWaitsForAFrameAndACancelledOneNeverRuns) {
   LoopbackServer server;
   server.http().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("1", "text/plain"); });

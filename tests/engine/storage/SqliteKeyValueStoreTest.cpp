@@ -15,6 +15,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/KillMidStream.h"
 #include "engine/storage/ScopedTempDir.h"
+#include "engine/storage/SqliteDatabase.h"
 
 namespace eng {
 namespace {
@@ -275,6 +276,75 @@ TEST_F(SqliteStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
   // The write in flight at the kill is either whole or absent.
   const int next = store->getInt(indexKey(last + 1), -1);
   EXPECT_TRUE(next == -1 || next == last + 1);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// --- Files from elsewhere -------------------------------------------------------------------
+
+// A store a newer game wrote is neither used nor written: the run falls back to memory and
+// says so in one line, and the file stays byte for byte.
+TEST_F(SqliteStoreTest, AStoreFromANewerGameIsRefusedAndLeftAsItIs) {
+  open(path_)->setInt("coins", 5);
+  {
+    auto db = SqliteDatabase::open(path_, {.create = false, .exclusiveLock = true, .logName = "newer"});
+    ASSERT_TRUE(db.status);
+    ASSERT_TRUE(db.db.run("PRAGMA user_version = 99", "stamp"));
+  }
+  const std::string before = readFile(path_);
+  auto refused = openSqliteStore(path_);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("newer version of the game (schema 99"), std::string::npos) << refused.error();
+
+  auto fallback = openStoreOrMemory(path_);
+  EXPECT_EQ(fallback->getInt("coins"), 0) << "nothing of the newer file is used";
+  fallback->setInt("coins", 6);
+  EXPECT_EQ(warnings(log_), 1);
+  EXPECT_TRUE(log_.contains("using a memory store"));
+  EXPECT_EQ(readFile(path_), before);
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+}
+
+TEST_F(SqliteStoreTest, AStoreIsStampedWithItsSchemaVersion) {
+  open(path_)->setInt("coins", 5);
+  auto db = SqliteDatabase::open(path_, {.create = false, .exclusiveLock = true, .logName = "check"});
+  ASSERT_TRUE(db.status);
+  std::string version;
+  ASSERT_TRUE(db.db.run("PRAGMA user_version", "read", &version));
+  EXPECT_EQ(version, "1");
+}
+
+// The store a read-only data folder gets: the file's values, this run's changes over them.
+TEST(OverlayStore, ReadsTheFileAndKeepsChangesInMemory) {
+  auto base = makeMemoryStore();
+  base->setInt("coins", 5);
+  base->setString("name", "Tam");
+  base->setFloat("volume", 0.5f);
+  auto* file = base.get();
+  auto store = makeOverlayStore(std::move(base));
+  EXPECT_EQ(store->getInt("coins"), 5);
+  EXPECT_TRUE(store->hasKey("name"));
+  store->setInt("coins", 6);
+  store->deleteKey("name");
+  store->setString("volume", "loud");
+  EXPECT_EQ(store->getInt("coins"), 6);
+  EXPECT_FALSE(store->hasKey("name"));
+  EXPECT_EQ(store->getString("name", "none"), "none");
+  EXPECT_EQ(store->getFloat("volume"), 0.0f) << "a key written as another kind reads that kind's default";
+  store->setString("name", "Sam");
+  EXPECT_EQ(store->getString("name"), "Sam");
+  store->deleteAll();
+  EXPECT_FALSE(store->hasKey("coins"));
+  store->setInt("late", 1);
+  EXPECT_EQ(store->getInt("late"), 1);
+  EXPECT_EQ(file->getInt("coins"), 5) << "nothing reaches the file";
+  EXPECT_EQ(file->getString("name"), "Tam");
+  EXPECT_FALSE(file->hasKey("late"));
+  EXPECT_EQ(makeOverlayStore(nullptr)->getInt("coins", 3), 3);
 }
 
 }  // namespace

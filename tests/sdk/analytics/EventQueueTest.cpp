@@ -239,3 +239,174 @@ TEST(SqliteEventQueue, AQueueFromBeforeTheSentMarkIsUpgraded) {
 
 }  // namespace
 }  // namespace sdk::analytics
+
+namespace sdk::analytics {
+namespace {
+
+// --- Text, ids and files from elsewhere ------------------------------------------------------
+
+// Text that is not UTF-8 would make every later upload and listing fail: it is mended as it
+// comes in, and the event is kept.
+TEST_P(EventQueueBackends, TextThatIsNotUtf8IsMendedAsItComesIn) {
+  auto queue = GetParam().open(dir_.path());
+  ASSERT_TRUE(queue);
+  eng::LogCapture log;
+  const Event bad{std::string(kChannelAnalytics), "name\xff", {{"p\xc3", std::string("v\x80\xe2\x82")}, {"ok", 1.0}}, 1};
+  ASSERT_TRUE(queue->append(bad));
+  const auto all = queue->readAll().value();
+  ASSERT_EQ(all.size(), 1u);
+  const Event& e = all[0].event;
+  EXPECT_EQ(e.name, "name\xEF\xBF\xBD");
+  EXPECT_EQ(e.parameters[0].name, "p\xEF\xBF\xBD");
+  EXPECT_EQ(std::get<std::string>(e.parameters[0].value), "v\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(e.parameters[1].value, ParamValue(1.0));
+  EXPECT_TRUE(log.contains("not UTF-8"));
+  EXPECT_EQ(queue->instanceId().size(), 16u);
+}
+
+// Refused events leave the queue and are counted apart from the sent and the dropped.
+TEST_P(EventQueueBackends, RejectedEventsLeaveTheQueueAndAreCounted) {
+  auto queue = GetParam().open(dir_.path());
+  ASSERT_TRUE(queue);
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(queue->append(impression(i)));
+  const auto unsent = queue->readUnsent(3).value();
+  ASSERT_TRUE(queue->markRejected({unsent[1].id}));
+  ASSERT_TRUE(queue->markRejected({unsent[1].id})) << "a second time changes nothing";
+  EXPECT_EQ(queue->stats().rejected, 1);
+  EXPECT_EQ(queue->stats().queued, 2);
+  const auto left = queue->readUnsent(3).value();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[1].id, unsent[2].id);
+}
+
+// A file written before appends checked their text still lists and uploads.
+TEST(SqliteEventQueue, StoredTextThatIsNotUtf8ReadsMended) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  ASSERT_TRUE(openSqliteEventQueue(path));
+  {
+    auto db = eng::SqliteDatabase::open(path, {.create = false, .logName = "damage"});
+    ASSERT_TRUE(db.status) << db.status.message;
+    ASSERT_TRUE(db.db.run("INSERT INTO events(channel, name, time_ms) VALUES('engine', CAST(X'61FF62' AS TEXT), 7)",
+                          "damage"));
+  }
+  auto q = openSqliteEventQueue(path);
+  ASSERT_TRUE(q) << q.error();
+  const auto all = (*q)->readAll().value();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].event.name, "a\xEF\xBF\xBD" "b");
+}
+
+// The instance id is made with the file and kept with it; a file moved aside leaves its id
+// behind, and the one line that says so names the new one.
+TEST(SqliteEventQueue, TheInstanceIdLivesWithTheFile) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  std::string first;
+  {
+    auto q = std::move(openSqliteEventQueue(path).value());
+    first = q->instanceId();
+    ASSERT_TRUE(q->append(impression(1)));
+  }
+  EXPECT_EQ(std::move(openSqliteEventQueue(path).value())->instanceId(), first);
+  EXPECT_EQ(std::move(openEventQueueToRead(path).value())->instanceId(), first);
+  EXPECT_NE(makeMemoryEventQueue()->instanceId(), first);
+  EXPECT_NE(makeMemoryEventQueue()->instanceId(), makeMemoryEventQueue()->instanceId());
+
+  std::filesystem::remove(path + "-wal");
+  std::filesystem::remove(path + "-shm");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  eng::LogCapture log;
+  auto fresh = std::move(openSqliteEventQueue(path).value());
+  EXPECT_NE(fresh->instanceId(), first);
+  EXPECT_TRUE(log.contains("instance id is " + fresh->instanceId() + ", its event ids start again at 1"));
+  ASSERT_TRUE(fresh->append(impression(2)));
+  EXPECT_EQ(fresh->readAll().value()[0].id, 1);
+}
+
+// A queue a newer game wrote is neither used nor written: its appends would fail or mean
+// something else there.
+TEST(SqliteEventQueue, AQueueFromANewerGameIsRefusedAndLeftAsItIs) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  ASSERT_TRUE(openSqliteEventQueue(path));
+  {
+    auto db = eng::SqliteDatabase::open(path, {.create = false, .logName = "newer"});
+    ASSERT_TRUE(db.status);
+    ASSERT_TRUE(db.db.run("ALTER TABLE events ADD COLUMN extra TEXT NOT NULL DEFAULT 'x'; PRAGMA user_version = 7",
+                          "newer schema"));
+  }
+  const auto before = std::filesystem::last_write_time(path);
+  const auto size = std::filesystem::file_size(path);
+  auto q = openSqliteEventQueue(path);
+  ASSERT_FALSE(q);
+  EXPECT_NE(q.error().find("newer version"), std::string::npos) << q.error();
+  EXPECT_NE(q.error().find("schema 7"), std::string::npos) << q.error();
+  EXPECT_FALSE(openEventQueueToRead(path));
+  EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+  EXPECT_EQ(std::filesystem::last_write_time(path), before);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
+// A failed append reports why it failed, not what the rollback after it said (SQLite rolls
+// back by itself on a full disk, and the rollback then finds no transaction).
+TEST(SqliteEventQueue, AFailedAppendKeepsItsOwnReason) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  ASSERT_TRUE(openSqliteEventQueue(path));
+  {
+    auto db = eng::SqliteDatabase::open(path, {.create = false, .logName = "full"});
+    ASSERT_TRUE(db.status);
+    ASSERT_TRUE(db.db.run("CREATE TRIGGER full BEFORE INSERT ON event_params BEGIN"
+                          " SELECT RAISE(ROLLBACK, 'database or disk is full'); END",
+                          "trigger"));
+  }
+  auto q = std::move(openSqliteEventQueue(path).value());
+  auto st = q->append(impression(1));
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().find("database or disk is full"), std::string::npos) << st.error();
+  EXPECT_EQ(q->size(), 0) << "nothing of the event stays";
+}
+
+// A second process opening the queue while the first reads it waits for it, instead of
+// giving up at once on the journal-mode change and keeping its events in memory.
+TEST(SqliteEventQueue, AnOpenWaitsForAnotherConnectionToLetGo) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  auto blocker = eng::SqliteDatabase::open(path, {.create = true, .logName = "other"});
+  ASSERT_TRUE(blocker.status);
+  // A file still in the rollback journal, read by another connection: a SHARED lock held.
+  ASSERT_TRUE(blocker.db.run("CREATE TABLE other(x); BEGIN; SELECT count(*) FROM other", "hold"));
+  int waits = 0;
+  SqliteEventQueueOptions options;
+  options.lockWaitMs = 2000;
+  options.sleep = [&](int) {
+    if (++waits == 3) blocker.db.run("COMMIT", "let go");
+  };
+  auto q = openSqliteEventQueue(path, options);
+  ASSERT_TRUE(q) << q.error();
+  EXPECT_GE(waits, 3);
+  ASSERT_TRUE((*q)->append(impression(1)));
+
+}
+
+// Held for good, the lock makes the open fail once the wait is spent, and no sooner.
+TEST(SqliteEventQueue, AnOpenGivesUpWhenTheWaitIsSpent) {
+  eng::test::ScopedTempDir dir;
+  const std::string path = dir.file("events.db");
+  auto blocker = eng::SqliteDatabase::open(path, {.create = true, .logName = "other"});
+  ASSERT_TRUE(blocker.status);
+  ASSERT_TRUE(blocker.db.run("CREATE TABLE other(x); BEGIN; SELECT count(*) FROM other", "hold"));
+  int spent = 0;
+  SqliteEventQueueOptions options;
+  options.lockWaitMs = 300;
+  options.sleep = [&](int ms) { spent += ms; };
+  auto q = openSqliteEventQueue(path, options);
+  ASSERT_FALSE(q);
+  EXPECT_NE(q.error().find("locked"), std::string::npos) << q.error();
+  EXPECT_GE(spent, 300);
+  EXPECT_LE(spent, 2 * 300) << "SQLite's waits and the tries again share one budget per step";
+}
+
+}  // namespace
+}  // namespace sdk::analytics

@@ -40,12 +40,28 @@ class Collector {
         res.status = 400;
         return;
       }
-      lastBody = body;
+      lastQuery = req.params.size() == 1 ? req.params.begin()->first + "=" + req.params.begin()->second : "";
+      std::vector<std::int64_t> batch;
       for (const auto& rl : body["resourceLogs"])
         for (const auto& sl : rl["scopeLogs"])
           for (const auto& r : sl["logRecords"])
             for (const auto& a : r["attributes"])
-              if (a["key"] == "event.sequence") seen.push_back(std::stoll(a["value"]["intValue"].get<std::string>()));
+              if (a["key"] == "event.sequence") batch.push_back(std::stoll(a["value"]["intValue"].get<std::string>()));
+      if (maxRecords > 0 && batch.size() > maxRecords) {
+        res.status = 413;
+        return;
+      }
+      for (std::int64_t id : batch)
+        if (refuse.count(id) != 0) {
+          res.status = 400;
+          return;
+        }
+      lastBody = body;
+      seen.insert(seen.end(), batch.begin(), batch.end());
+      if (longAnswer) {
+        res.set_content(std::string(2 * 1024 * 1024, ' ') + "{}", "application/json");
+        return;
+      }
       if (cutShort && n == 1) {
         // 200 with a promised body that never comes: the client sees the connection drop.
         res.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
@@ -71,6 +87,10 @@ class Collector {
   bool failEveryOther = false;
   bool throttleFirst = false;
   bool cutShort = false;
+  bool longAnswer = false;           // 2 MB of body with every 2xx
+  std::set<std::int64_t> refuse;     // a batch holding one of these is answered 400
+  std::size_t maxRecords = 0;        // a batch of more is answered 413; 0: any size
+  std::string lastQuery;
   std::vector<std::int64_t> seen;
   nlohmann::json lastBody;
 };
@@ -79,9 +99,9 @@ class Upload : public testing::Test {
  protected:
   Upload() : collector(server) { server.start(); }
 
-  analytics::EventUploader& uploader(int batch = 4) {
+  analytics::EventUploader& uploader(int batch = 4, const std::string& path = "/") {
     analytics::UploadSettings s;
-    s.collectorUrl = server.url("/");
+    s.collectorUrl = server.url(path);
     s.batchSize = batch;
     s.intervalSeconds = 30;
     s.retryMinSeconds = 1;
@@ -170,6 +190,95 @@ TEST_F(Upload, AnAnswerCutShortKeepsTheEventsSoTheyComeAgain) {
   EXPECT_EQ(up.state().retries, 1);
   EXPECT_EQ(collector.received(), 6u) << "every event twice";
   EXPECT_EQ(collector.unique().size(), 3u) << "the sequence numbers tell the copies apart";
+}
+
+// One event the collector refuses as malformed costs only itself: the batch is halved down to
+// it, it is dropped and counted, and every event around it is delivered.
+TEST_F(Upload, ARefusedEventIsFoundByHalvingAndOnlyItIsDropped) {
+  collector.refuse = {5, 11};
+  queueEvents(16);
+  auto& up = uploader(8);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  std::set<std::int64_t> expected;
+  for (std::int64_t i = 1; i <= 16; ++i)
+    if (i != 5 && i != 11) expected.insert(i);
+  EXPECT_EQ(collector.unique(), expected);
+  EXPECT_EQ(queue->stats().rejected, 2);
+  EXPECT_EQ(queue->stats().sent, 14);
+  EXPECT_EQ(up.state().rejectedThisRun, 2);
+  EXPECT_EQ(up.state().retries, 0) << "a refusal is not a failure to back off from";
+  EXPECT_LE(collector.requests, 20);
+}
+
+// A batch too large for the collector is split until it fits, and the smaller size holds.
+TEST_F(Upload, ATooLargeBatchIsSplitUntilItIsTaken) {
+  collector.maxRecords = 3;
+  queueEvents(10);
+  auto& up = uploader(10);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(collector.unique().size(), 10u);
+  EXPECT_EQ(queue->stats().rejected, 0);
+  EXPECT_EQ(up.state().batchLimit, 2) << "10, 5, then 2 fit";
+  EXPECT_EQ(up.state().retries, 0);
+}
+
+// A 2xx is a success however long its body: the same batch is not sent again.
+TEST_F(Upload, ATakenBatchWithALongAnswerIsNotSentAgain) {
+  collector.longAnswer = true;
+  queueEvents(3);
+  auto& up = uploader(10);
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(collector.requests, 1);
+  EXPECT_EQ(up.state().retries, 0) << up.state().lastError;
+}
+
+// The queue's instance id rides on the resource, and a base URL's query stays a query.
+TEST_F(Upload, TheResourceNamesTheQueueInstanceAndTheUrlKeepsItsQuery) {
+  queueEvents(1);
+  uploader(4, "/?token=abc");
+  ASSERT_TRUE(until([&] { return queue->stats().queued == 0; }));
+  EXPECT_EQ(collector.lastQuery, "token=abc");
+  std::map<std::string, nlohmann::json> resource;
+  for (const auto& a : collector.lastBody["resourceLogs"][0]["resource"]["attributes"]) resource[a["key"]] = a["value"];
+  EXPECT_EQ(resource["service.instance.id"]["stringValue"], queue->instanceId());
+  EXPECT_EQ(queue->instanceId().size(), 16u);
+}
+
+// Each kind of answer, read without throwing whatever its body holds.
+TEST(UploadAnswer, EachAnswerHasOneVerdict) {
+  using Kind = analytics::UploadVerdict::Kind;
+  struct Case {
+    const char* what;
+    eng::HttpResponse answer;
+    Kind kind;
+    std::int64_t rejected;
+  };
+  const Case cases[] = {
+      {"200", eng::FakeHttpClient::answer(200, "{}"), Kind::Delivered, 0},
+      {"204 with no body", eng::FakeHttpClient::answer(204, ""), Kind::Delivered, 0},
+      {"a partial success",
+       eng::FakeHttpClient::answer(200, R"({"partialSuccess":{"rejectedLogRecords":"2","errorMessage":"bad"}})"),
+       Kind::Delivered, 2},
+      {"a partial success as a number", eng::FakeHttpClient::answer(200, R"({"partialSuccess":{"rejectedLogRecords":3}})"),
+       Kind::Delivered, 3},
+      {"a partial success that is no count",
+       eng::FakeHttpClient::answer(200, R"({"partialSuccess":{"rejectedLogRecords":"-1x"}})"), Kind::Delivered, 0},
+      {"a body that is not JSON", eng::FakeHttpClient::answer(200, "ÿ<html>"), Kind::Delivered, 0},
+      {"400", eng::FakeHttpClient::answer(400, "{}"), Kind::Refused, 0},
+      {"413", eng::FakeHttpClient::answer(413, ""), Kind::Split, 0},
+      {"429", eng::FakeHttpClient::answer(429, "", {{"retry-after", "7"}}), Kind::Retry, 0},
+      {"503", eng::FakeHttpClient::answer(503, ""), Kind::Retry, 0},
+      {"404", eng::FakeHttpClient::answer(404, ""), Kind::Retry, 0},
+      {"no answer", eng::FakeHttpClient::failure(eng::HttpError::Timeout), Kind::Retry, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto v = analytics::readUploadAnswer(c.answer, 1'700'000'000);
+    EXPECT_EQ(v.kind, c.kind);
+    EXPECT_EQ(v.rejectedRecords, c.rejected);
+  }
+  EXPECT_EQ(analytics::readUploadAnswer(cases[8].answer, 1'700'000'000).retryAfterSeconds, 7.0);
+  EXPECT_LT(analytics::readUploadAnswer(cases[9].answer, 1'700'000'000).retryAfterSeconds, 0.0);
 }
 
 TEST(UploadBackoff, DoublesUpToTheCap) {

@@ -8,6 +8,7 @@
 // suites write to, like eng::Prefs for the key/value store.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,12 +52,15 @@ struct QueueStats {
   std::int64_t queued = 0;   // waiting to be sent
   std::int64_t sent = 0;     // ever taken by a collector
   std::int64_t dropped = 0;  // ever dropped unsent because the queue was full
+  std::int64_t rejected = 0; // ever refused by a collector as malformed, and dropped
 };
 
 class EventQueue {
  public:
   virtual ~EventQueue() = default;
-  // Appends one event with all its parameters, or nothing of it on failure.
+  // Appends one event with all its parameters, or nothing of it on failure. Text that is not
+  // valid UTF-8 (a collector reads every string as UTF-8) is kept with each bad byte replaced
+  // by U+FFFD, and a warning names the event.
   virtual eng::Status append(const Event& event) = 0;
   // Every queued event, oldest first, with its parameters in order.
   virtual eng::Result<std::vector<QueuedEvent>> readAll() const = 0;
@@ -66,12 +70,20 @@ class EventQueue {
   virtual eng::Result<std::vector<QueuedEvent>> readUnsent(std::int64_t limit) const = 0;
   // Marks events sent; only the newest kKeptSent sent events stay listed.
   virtual eng::Status markSent(const std::vector<std::int64_t>& ids) = 0;
+  // Drops events a collector refused for good (the request was malformed for it), counted
+  // in QueueStats::rejected.
+  virtual eng::Status markRejected(const std::vector<std::int64_t>& ids) = 0;
   virtual QueueStats stats() const = 0;
   // At most `maxUnsent` events wait; an append past it drops the oldest unsent ones, counted
   // in QueueStats::dropped. 0: no cap (the default).
   virtual void setCapacity(std::int64_t maxUnsent) = 0;
   // This queue's session id (16 hexadecimal digits, new for every opening).
   virtual const std::string& session() const = 0;
+  // The queue's instance id (16 hexadecimal digits): made at random with the queue's file
+  // (or with a memory queue) and kept with it. Event ids count up within one instance only,
+  // so (instance id, event id) names an event on every device: a fresh data folder, a queue
+  // file moved aside and a memory queue each start their ids at 1 under a new instance id.
+  virtual const std::string& instanceId() const = 0;
   static constexpr std::int64_t kKeptSent = 1000;
 
   // The process-wide queue. Until one is installed a memory queue is used. install() hands
@@ -84,16 +96,23 @@ class EventQueue {
 std::unique_ptr<EventQueue> makeMemoryEventQueue();
 // A fresh session id: 16 hexadecimal digits.
 std::string newSessionId();
+// An instance id's text form: 16 hexadecimal digits of its 63 bits.
+std::string instanceIdText(std::int64_t value);
+// A fresh random instance id, positive (it is kept in a SQLite integer).
+std::int64_t newInstanceId();
 
 struct SqliteEventQueueOptions {
   // How long a write or read waits for another process (the game while `tiptoe events`
   // reads, or the reverse) to let go of the file, in milliseconds.
   int lockWaitMs = 2000;
+  // Sleeps while waiting for the lock, in milliseconds; null: a real sleep. For tests.
+  std::function<void(int ms)> sleep = nullptr;
 };
 
 // Opens (or creates, with missing parent directories) the SQLite queue at `path`. A file
 // that is not a readable queue is renamed aside ("<path>.corrupt-<n>") with a warning and a
-// fresh queue is created. Fails only when no queue can be kept at `path`.
+// fresh queue, with a new instance id, is created. A queue written by a newer version of
+// the game is refused and left as it is. Fails only when no queue can be kept at `path`.
 eng::Result<std::unique_ptr<EventQueue>> openSqliteEventQueue(const std::string& path,
                                                               const SqliteEventQueueOptions& options = {});
 
@@ -105,6 +124,10 @@ eng::Result<std::unique_ptr<EventQueue>> openExistingEventQueue(const std::strin
 // so a queue the reader may not write (a read-only file or folder) still lists.
 eng::Result<std::unique_ptr<EventQueue>> openEventQueueToRead(const std::string& path,
                                                               const SqliteEventQueueOptions& options = {});
+
+// Replaces every byte that is not valid UTF-8 in the event's channel, name, parameter names
+// and string values by U+FFFD; true when anything was replaced.
+bool repairEventText(Event& event);
 
 // The text form of a parameter list, as the log and `tiptoe events` print it:
 // [ad_platform="AppLovin", value=0.0012]. Doubles print in their shortest exact form.

@@ -5,6 +5,9 @@
 // (a file name) and the place: "scene.json: line 3, column 14: malformed JSON: ...". Numbers
 // too large for a double, and nesting deeper than the limit, are refused the same way.
 // describeJsonValue names a value for an error message by its kind and a bounded prefix.
+// dumpJson writes JSON text that is always valid UTF-8: every JSON the system writes goes
+// through it, since a string from outside (a stored value, a file name, an event parameter)
+// may hold bytes that are not UTF-8, and nlohmann's plain dump() throws on those.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -33,6 +36,18 @@ int jsonDepth(const nlohmann::json& j, int limit);
 // "a list [[[[1, ...", "a string \"abc\"", "a number 1e+30": the kind, then at most
 // `maxChars` characters of the value as JSON, with "..." when it was cut.
 std::string describeJsonValue(const nlohmann::json& j, std::size_t maxChars = 40);
+
+// The compact (indent < 0) or indented text of `j`, each byte that is not part of valid UTF-8
+// written as U+FFFD. Never throws.
+std::string dumpJson(const nlohmann::json& j, int indent = -1);
+std::string dumpJson(const nlohmann::ordered_json& j, int indent = -1);
+
+// Length in bytes of the valid UTF-8 sequence at s[i], or 0 when it is not one (bad lead
+// byte, truncated, overlong, surrogate or beyond U+10FFFF).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
+bool isValidUtf8(std::string_view s);
+// `s` with each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string toValidUtf8(std::string_view s);
 
 // Reads an integer value into [lo, hi]; false for anything else (a float, a bool, out of range).
 bool jsonIntegerIn(const nlohmann::json& j, long long lo, long long hi, long long& out);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -49,7 +50,10 @@ struct HttpRequest {
   std::string body;                      // POST only
   int timeoutMs = 10000;                 // the whole exchange, redirects included
   int connectTimeoutMs = 5000;           // each connection's set-up
-  std::size_t maxResponseBytes = 1 << 20;  // longer answers fail with TooLarge
+  std::size_t maxResponseBytes = 1 << 20;  // longer answers fail with TooLarge, unless:
+  // Keep the first maxResponseBytes of a longer body and skip the rest: the answer is not a
+  // failure, and HttpResponse::bodyCut says it was cut (for a caller that needs only the status).
+  bool cutLongBody = false;
   int maxRedirects = 5;                  // 0: a redirect is returned as the answer
   std::string caFile;                    // PEM file of trusted roots; empty: the system's
 };
@@ -60,6 +64,7 @@ struct HttpResponse {
   std::string body;
   HttpError error = HttpError::None;
   std::string errorText;     // says what went wrong when error is not None
+  bool bodyCut = false;      // the body is the first maxResponseBytes of a longer one
   bool answered() const { return error == HttpError::None; }
   bool success() const { return answered() && status >= 200 && status < 300; }
   // The first header of that name (give it in lower case), or null.
@@ -125,5 +130,14 @@ class FakeHttpClient final : public HttpClient {
 // The wait a Retry-After header asks for, in seconds from `nowEpochSeconds`: delta seconds
 // or an HTTP date. Empty for a value that is neither; never negative.
 std::optional<double> parseRetryAfter(std::string_view value, double nowEpochSeconds);
+
+// `base` (an http or https URL) with `suffix` added to its path unless the path ends with it
+// already, its query and fragment kept where they belong ("https://c.example/a?k=1" and
+// "/v1/logs" give "https://c.example/a/v1/logs?k=1"). Fails with one line for a base that is
+// not an http or https URL.
+Result<std::string> appendUrlPath(const std::string& base, std::string_view suffix);
+
+// What every request says it is ("tiptoe/<version>") unless it sets its own User-Agent.
+std::string userAgent();
 
 }  // namespace eng

@@ -30,6 +30,9 @@ class KeyValueStore {
 };
 
 std::unique_ptr<KeyValueStore> makeMemoryStore();
+// Reads `base` (null: empty) and keeps every write and deletion in memory over it; nothing
+// reaches `base`.
+std::unique_ptr<KeyValueStore> makeOverlayStore(std::unique_ptr<KeyValueStore> base);
 
 struct SqliteStoreOptions {
   // How long to wait for another process (a second game instance, one still shutting
@@ -47,7 +50,10 @@ struct SqliteStoreOptions {
 Result<std::unique_ptr<KeyValueStore>> openSqliteStore(const std::string& path, const SqliteStoreOptions& options = {});
 
 // openSqliteStore, or, when that fails, a warning in the log and a memory store: the
-// game runs on defaults and keeps nothing.
+// game runs on defaults and keeps nothing. A store that can be read but not written (a
+// read-only data folder or file) is read: the run uses its values and keeps its own
+// writes in memory, with a warning that says so. A store written by a newer version of the
+// game is neither read nor written.
 std::unique_ptr<KeyValueStore> openStoreOrMemory(const std::string& path, const SqliteStoreOptions& options = {});
 
 // The user's data directory: $XDG_DATA_HOME/tiptoe, else $HOME/.local/share/tiptoe,

@@ -3,6 +3,7 @@
 // a readable database aside. The key/value store and the analytics event queue sit on it.
 // Only the callers' .cpp files see sqlite3.h; this header names SQLite's types only.
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,7 +34,17 @@ struct SqliteDatabaseSettings {
   // Enforce REFERENCES clauses (foreign_keys=ON), set by makeDurable().
   bool foreignKeys = false;
   // How long a statement waits for another connection to let go of the file, in milliseconds.
+  // The wait covers the steps of the open too (quick_check, journal_mode, the caller's schema
+  // through run()), which SQLite's own busy handler skips where waiting could deadlock: such
+  // a step is tried again until the wait is spent.
   int lockWaitMs = 0;
+  // Sleeps for the given milliseconds while waiting for a lock; null: sqlite3_sleep. Tests
+  // give one that lets the other connection go instead of waiting.
+  std::function<void(int ms)> sleep = nullptr;
+  // The caller's schema version, kept in the file's user_version. A file stamped with a
+  // higher one was written by a newer version of the game: open() refuses it as TooNew
+  // before anything is written. 0: not checked.
+  int schemaVersion = 0;
   // Starts the line logged when WAL is refused: "<logName> <path>: WAL refused, ...".
   std::string logName = "SqliteDatabase";
 };
@@ -42,6 +53,7 @@ enum class SqliteError {
   None,
   NotADatabase,  // the file's content is not a readable database, or not the caller's: it may be moved aside
   Unusable,      // nothing can be opened or written at the path now (permissions, I/O, a lock held elsewhere)
+  TooNew,        // a newer version of the game wrote the file: it is neither used nor written
 };
 
 // The outcome of one step; message reads "<step>: <SQLite's reason>".
@@ -105,6 +117,9 @@ class SqliteDatabase {
   // to `firstValue` when given. A failure is named `step`.
   SqliteStatus run(const char* sql, std::string_view step, std::string* firstValue = nullptr);
 
+  // Stamps settings.schemaVersion into the file (after the caller's schema is in place).
+  SqliteStatus stampSchemaVersion();
+
   // Prepares each statement once for the life of the connection. One the schema cannot
   // serve (a table with other columns, a view) fails as NotADatabase: the file is a
   // database, but not the caller's.
@@ -122,8 +137,20 @@ class SqliteDatabase {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
+  // The lock wait's budget and the time spent of it in the current wait; on the heap so the
+  // busy handler's pointer stays valid when the database moves.
+  struct LockWait {
+    int budgetMs = 0;
+    int waitedMs = 0;
+    bool oneWait = false;  // inside run(): SQLite's waits and run()'s tries share one budget
+    std::function<void(int ms)> sleep = nullptr;
+    // Sleeps the next step of the wait; false when the budget is spent.
+    bool waitMore(int attempt);
+  };
+  static int onBusy(void* wait, int attempt);
 
   std::unique_ptr<sqlite3, Closer> db_;
+  std::unique_ptr<LockWait> lockWait_;
   std::string path_;
   SqliteDatabaseSettings settings_;
 };

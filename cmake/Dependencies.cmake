@@ -1,12 +1,9 @@
-# Every dependency comes from Debian's packages (scripts/setup installs them).
+# Every dependency comes from Debian's packages (scripts/setup installs them); Recast/Detour
+# and Bullet from Debian's source packages, built here (cmake/DebianSources.cmake).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)                 # key/value store
 find_package(nlohmann_json 3.10 REQUIRED)      # scene data, settings, driver output
-find_package(Bullet REQUIRED)                  # collision queries
-find_library(RECAST_LIB Recast REQUIRED)       # navigation mesh build
-find_library(DETOUR_LIB Detour REQUIRED)       # navigation mesh queries
-find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)     # window, input, GL context (tiptoe_sdl only)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry points (tiptoe_sdl only)
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # font rasterising, PNG read and write
@@ -23,13 +20,5 @@ if(TIPTOE_BUILD_TESTS OR TIPTOE_BUILD_BENCH)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 
-# Bullet's package config gives plain variables; wrap them in a target.
-add_library(tiptoe_bullet INTERFACE)
-target_include_directories(tiptoe_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
-target_link_libraries(tiptoe_bullet INTERFACE BulletCollision LinearMath)
-target_link_directories(tiptoe_bullet INTERFACE ${BULLET_LIBRARY_DIRS})
-target_compile_definitions(tiptoe_bullet INTERFACE ${BULLET_DEFINITIONS})
-
-add_library(tiptoe_recast INTERFACE)
-target_include_directories(tiptoe_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(tiptoe_recast INTERFACE ${RECAST_LIB} ${DETOUR_LIB})
+# tiptoe_bullet (collision queries) and tiptoe_recast (navigation mesh build and queries).
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSources.cmake)

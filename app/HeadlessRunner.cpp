@@ -9,6 +9,8 @@
 #include "Autoplay.h"
 #include "Drive.h"
 #include "Session.h"
+#include "engine/audio/CaptureAudioBackend.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,10 +23,59 @@
 
 namespace tiptoe {
 
+namespace {
+
+// --record-audio: the run's sound through the real mixer by the game clock, into a WAV file
+// and a loudness meter.
+struct Recording {
+  eng::WavFileWriter wav;
+  eng::LoudnessMeter meter;
+  std::string path;
+
+  // One line: the file, the seconds recorded and the RMS of each, dBFS to a tenth.
+  void finish() {
+    const bool written = wav.close();
+    nlohmann::json rms = nlohmann::json::array();
+    for (double db : meter.secondsDb()) rms.push_back(std::round(db * 10) / 10);
+    nlohmann::json line = {{"audio", path}, {"written", written}, {"seconds", meter.secondsDb().size()}, {"rmsDb", rms}};
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+  }
+};
+
+int runRecorded(const RunOptions& opt);
+
+}  // namespace
+
 int runHeadless(const RunOptions& opt) {
+  if (!opt.recordAudio.empty()) return runRecorded(opt);
   auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr});
+  return session ? playHeadless(*session, opt) : 2;
+}
+
+namespace {
+
+int runRecorded(const RunOptions& opt) {
+  Recording rec;
+  rec.path = opt.recordAudio;
+  if (!rec.wav.open(rec.path)) {
+    std::fprintf(stderr, "tiptoe: --record-audio: cannot write '%s'\n", rec.path.c_str());
+    return 2;
+  }
+  auto capture = std::make_unique<eng::CaptureAudioBackend>([&rec](const float* samples, int frames) {
+    rec.wav.write(samples, frames);
+    rec.meter.add(samples, frames);
+  });
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, std::move(capture)});
   if (!session) return 2;
-  eng::World& world = *session;
+  const int status = playHeadless(*session, opt);
+  rec.finish();
+  return status;
+}
+
+}  // namespace
+
+int playHeadless(eng::World& world, const RunOptions& opt) {
   // --size / --density: the screen the game lays out for (and the ads are placed on), as a
   // device of that shape would report it.
   if (opt.width > 0 || opt.density > 0) {

@@ -29,6 +29,7 @@ struct RunOptions {
   int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: a portrait phone
   float density = 0;          // --density: pixels per density-independent unit; 0: 3
   double frameStep = 0;       // --frame-step: seconds each headless frame advances; 0: the fixed step
+  std::string recordAudio;    // --record-audio: WAV file the run's mixed sound goes to; empty: none
 };
 
 // The range --frame-step takes, seconds: a thousand frames a second to four (the clock clamps
@@ -38,6 +39,8 @@ constexpr double kMaxFrameStep = 0.25;
 
 // Returns the process exit status: 0, or 2 for bad input.
 int runHeadless(const RunOptions& options);
+// The same on a world already set up (its session opened).
+int playHeadless(eng::World& world, const RunOptions& options);
 
 // The start-up scene: the first name in the scene folder's build.json; empty when there is none.
 std::string startupScene(const std::string& sceneDir);

@@ -7,6 +7,7 @@
 //   tiptoe --map FILE.png [--scene FILE|NAME] [--size WxH]
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
+//   tiptoe --headless ... --record-audio FILE.wav   (the run's mixed sound, and its loudness)
 //   tiptoe --headless --autoplay [--scene FILE|NAME] [--seed N] [--data-dir DIR]
 //   tiptoe --headless --monkey [--scene FILE|NAME] --seed N --seconds S    (Monkey.h)
 //   tiptoe types [--json | --markdown]
@@ -44,6 +45,8 @@ const char* kUsage =
     "                   one JSON line per finished task, then a summary; exit 1 when stuck\n"
     "  --monkey         play `seconds` with random input from the seed, checking the game's\n"
     "                   invariants every frame (headless only; exit status 1 on a broken one)\n"
+    "  --record-audio F (with --headless --seconds or --drive) mix the run's sound by the game clock\n"
+    "                   into WAV file F and print its RMS loudness per second, dBFS, as one JSON line\n"
     "  --frame-step S   (with --headless) seconds each frame advances (0.001 to 0.25; default the\n"
     "                   fixed step, 0.02); game time and the answers of a script stay the same\n"
     "  --seed N         seed for the random source (default 0)\n"
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
       if (!tiptoe::readDecimal(v, tiptoe::kMinFrameStep, tiptoe::kMaxFrameStep, opt.frameStep))
         return usageError(tiptoe::badValue(a, "seconds from 0.001 to 0.25", v));
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
-               a == "--drive") {
+               a == "--drive" || a == "--record-audio") {
       const char* v = value(a);
       if (!v) return usageError(std::string(a) + " needs a value");
       secondsGiven = secondsGiven || a == "--seconds";
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
       else if (a == "--data-dir") opt.dataDir = v;
       else if (a == "--scene-dir") opt.sceneDir = v;
       else if (a == "--drive") opt.drive = v;
+      else if (a == "--record-audio") opt.recordAudio = v;
       else if (a == "--seconds" && !tiptoe::readDecimal(v, 0, tiptoe::kMaxRunSeconds, opt.seconds))
         return usageError(tiptoe::badValue(a, "seconds from 0 to 86400", v));
       else if (a == "--seed" && !tiptoe::readWhole(v, 0, UINT64_MAX, opt.seed))
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
     return usageError("--frame-step paces a headless run or script: add --headless (not with --autoplay or --monkey)");
   if (opt.monkey && (!opt.headless || !window.screenshot.empty() || !map.empty()))
     return usageError("--monkey runs headless only: add --headless");
+  if (!opt.recordAudio.empty() && (!opt.headless || opt.autoplay || opt.monkey))
+    return usageError("--record-audio records a headless run or script: add --headless (not with --autoplay or --monkey)");
   if (opt.monkey && (!opt.drive.empty() || opt.autoplay))
     return usageError("--monkey, --drive and --autoplay are three ways to play: pick one");
   if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;

@@ -13,6 +13,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/FirstRunSound.h"
 #include "game/audio/FootstepSound.h"
+#include "game/audio/RoomTone.h"
 #include "game/captions/Captions.h"
 #include "game/core/PoolManager.h"
 #include "game/doors/CabinateDoor.h"
@@ -73,7 +74,8 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<TaskManager>("TaskManager", "walks the task list");
   r.add<AudioManager>("AudioManager", "music and effects");
   r.add<FirstRunSound>("FirstRunSound", "a level started on its own sounds as after a new installation");
-  r.add<FootstepSound>("FootstepSound", "a walking character's footsteps, paced by its agent and heard from it");
+  r.add<FootstepSound>("FootstepSound", "a walking character's footsteps, paced by its walk, per floor");
+  r.add<RoomTone>("RoomTone", "a room's quiet loop, heard from where it stands while sound is on");
   r.add<GenericInteraction>("GenericInteraction", "base of the interactables");
   r.add<PlayerManager>("PlayerManager", "aiming, the action button and zone forwarding");
   r.add<TriggerSystem>("TriggerSystem", "base of the zones");

@@ -16,7 +16,7 @@ struct Entry {
 };
 
 // Lengths are what the game's timing was tuned to; each recipe fills exactly its length.
-constexpr std::array<Entry, 20> kClips = {{
+constexpr std::array<Entry, 26> kClips = {{
     {{"button1", 0.12f, 1, false}, &synth::button1},
     {{"button2", 0.18f, 1, false}, &synth::button2},
     {{"openPanel", 0.25f, 1, false}, &synth::openPanel},
@@ -35,6 +35,12 @@ constexpr std::array<Entry, 20> kClips = {{
     {{"barking", 0.8f, 1, false}, &synth::barking},
     {{"footstep", 0.25f, 1, false}, &synth::footstep},
     {{"ovenHum", 2.0f, 1, true}, &synth::ovenHum},
+    {{"stepWood", 0.2f, 1, false}, &synth::stepWood},
+    {{"stepTile", 0.16f, 1, false}, &synth::stepTile},
+    {{"fridgeHum", 4.0f, 1, true}, &synth::fridgeHum},
+    {{"clockTick", 2.0f, 1, true}, &synth::clockTick},
+    {{"tvMurmur", 4.0f, 1, true}, &synth::tvMurmur},
+    {{"alertSting", 0.7f, 1, false}, &synth::alertSting},
     {{"music1", 16.0f, 2, true}, &synth::music1},
     {{"music2", 20.0f, 2, true}, &synth::music2},
 }};

@@ -29,6 +29,14 @@ AudioPcm barking(int rate, double seconds);
 AudioPcm footstep(int rate, double seconds);
 AudioPcm ovenHum(int rate, double seconds);
 
+// The child's steps, the rooms' loops and the alert (SynthSfxRoom.cpp).
+AudioPcm stepWood(int rate, double seconds);
+AudioPcm stepTile(int rate, double seconds);
+AudioPcm fridgeHum(int rate, double seconds);
+AudioPcm clockTick(int rate, double seconds);
+AudioPcm tvMurmur(int rate, double seconds);
+AudioPcm alertSting(int rate, double seconds);
+
 // Music loops (SynthMusic.cpp).
 AudioPcm music1(int rate, double seconds);
 AudioPcm music2(int rate, double seconds);

@@ -57,3 +57,58 @@ std::vector<std::uint8_t> encodeWav(const AudioPcm& pcm) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+namespace {
+constexpr int kStereo = 2;
+constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - 36;  // what a RIFF size field can say
+}  // namespace
+
+bool WavFileWriter::open(const std::string& path, int sampleRate) {
+  close();
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) return false;
+  failed_ = false;
+  dataBytes_ = 0;
+  AudioPcm empty;
+  empty.sampleRate = sampleRate;
+  empty.channels = kStereo;
+  const std::vector<std::uint8_t> header = encodeWav(empty);  // sizes of 0, patched by close()
+  failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
+  return !failed_;
+}
+
+void WavFileWriter::write(const float* samples, int frames) {
+  if (!file_ || failed_ || frames <= 0) return;
+  const auto n = static_cast<std::size_t>(frames) * kStereo;
+  if (dataBytes_ + n * 2 > kMaxDataBytes) {
+    failed_ = true;
+    return;
+  }
+  std::vector<std::uint8_t> bytes(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto v = static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f)));
+    bytes[2 * i] = static_cast<std::uint8_t>(v & 0xff);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+  }
+  failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
+  dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+}
+
+bool WavFileWriter::close() {
+  if (!file_) return false;
+  auto patch = [this](long at, std::uint32_t v) {
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    if (std::fseek(file_, at, SEEK_SET) != 0 || std::fwrite(b, 1, 4, file_) != 4) failed_ = true;
+  };
+  patch(4, 36 + dataBytes_);
+  patch(40, dataBytes_);
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+}  // namespace eng

@@ -29,6 +29,10 @@ void AudioManager::Bind(eng::TypeBuilder<AudioManager>& t) {
 }
 
 void AudioManager::MakeInstance() {
+  // A scene loaded after the first one brings its own audio object; it stays in its scene,
+  // unregistered, and goes with it, so the one kept manager's music plays on across loads
+  // and no copy piles up per visit.
+  if (AudioManager* live = instance.get(); live && live != this) return;
   world().dontDestroyOnLoad(&gameObject());
   RegisterSceneSingleton(instance, this);
 }

@@ -35,17 +35,26 @@ TEST(ClipSynth, MakesEveryGameClipAtItsLength) {
                                "dropObj",     "upgrade",        "swipe",           "doorOpen",
                                "doorClose",   "drawerOpen",     "drawerClose",     "fridgeDoorOpen",
                                "fridgeDoorClose", "electricitySwitch", "pressButton", "barking",
-                               "footstep",    "ovenHum",     "music1",         "music2"};
+                               "footstep",    "ovenHum",     "stepWood",       "stepTile",
+                               "fridgeHum",   "clockTick",   "tvMurmur",       "alertSting",
+                               "music1",      "music2"};
+  // The room tones and the oven's hum loop under the scene; everything else plays once.
+  const auto roomLoop = [](const std::string& n) {
+    return n == "ovenHum" || n == "fridgeHum" || n == "clockTick" || n == "tvMurmur";
+  };
   ASSERT_EQ(eng::synthClips().size(), std::size(names));
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const eng::SynthClipInfo* info = eng::findSynthClip(name);
     ASSERT_NE(info, nullptr);
     const bool music = std::string(name).starts_with("music");
-    EXPECT_EQ(info->loops, music || std::string(name) == "ovenHum");
+    EXPECT_EQ(info->loops, music || roomLoop(name));
     if (music) {
       EXPECT_GE(info->length, 4.0f);
       EXPECT_LE(info->length, 20.0f);
+    } else if (roomLoop(name)) {
+      EXPECT_GE(info->length, 2.0f);
+      EXPECT_LE(info->length, 4.0f);
     } else {
       EXPECT_GT(info->length, 0.05f);
       EXPECT_LE(info->length, 2.0f);

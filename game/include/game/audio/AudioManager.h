@@ -1,4 +1,6 @@
-// AudioManager: the game's music and effects, on two sources. Survives scene loads.
+// AudioManager: the game's music and effects, on two sources. The first one created survives
+// scene loads and is the only one registered; a later scene's own manager is left in its
+// scene, unregistered, and goes with it (its sources still serve that scene's direct uses).
 // Whether music and effects may sound comes from the stored "Music_" and "Sound_" switches.
 #pragma once
 #include <vector>

@@ -71,6 +71,8 @@ Mesh drawer() {
   return m;
 }
 
+// The oven's body, open at the front where its door closes: the door is its own mesh
+// (oven_door), so it can swing down on its hinge.
 Mesh oven() {
   Mesh m("oven");
   m.box("body", "paint_white", at({0, 0.425f, 0}), {0.6f, 0.85f, 0.6f});
@@ -79,13 +81,77 @@ Mesh oven() {
     const float x = i & 1 ? 0.13f : -0.13f, z = i & 2 ? 0.13f : -0.13f;
     m.cylinder("ring", "metal_dark", at({x, 0.86f, z}), i < 2 ? 0.09f : 0.07f, 0.006f, 10);
   }
-  m.box("door", "paint_white", at({0, 0.4f, 0.305f}), {0.56f, 0.5f, 0.01f});
-  m.box("window", "glass_dark", at({0, 0.4f, 0.311f}), {0.42f, 0.26f, 0.004f});
-  m.cylinder("handle", "metal", at({-0.22f, 0.62f, 0.34f}, {0, 0, -90}), 0.012f, 0.44f, 8);
-  for (float x : {-0.22f, 0.22f}) m.box("handle_post", "metal", at({x, 0.62f, 0.323f}), {0.015f, 0.015f, 0.035f});
+  // The cavity the open door shows: dark enamel with a rack.
+  m.box("cavity", "enamel", at({0, 0.4f, 0.301f}), {0.5f, 0.44f, 0.002f});
+  m.box("rack", "metal", at({0, 0.36f, 0.302f}), {0.46f, 0.012f, 0.002f});
+  m.box("plinth", "metal_dark", at({0, 0.075f, 0.301f}), {0.56f, 0.12f, 0.002f});
   m.box("panel", "metal_dark", at({0, 0.76f, 0.305f}), {0.56f, 0.1f, 0.01f});
   for (int i = 0; i < 4; ++i)
     m.cylinder("knob", "black", at({-0.18f + 0.12f * static_cast<float>(i), 0.76f, 0.31f}, {90, 0, 0}), 0.02f, 0.025f, 8);
+  return m;
+}
+
+// The oven's drop-down door: the origin is the middle of its hinge line along the bottom edge,
+// its outside faces +Z and it closes upright (0.5 m tall); turning it +90 degrees about X lays
+// it open towards the room.
+Mesh ovenDoor() {
+  Mesh m("oven_door");
+  m.box("door", "paint_white", at({0, 0.25f, 0.005f}), {0.56f, 0.5f, 0.01f});
+  m.box("inner", "enamel", at({0, 0.25f, -0.0005f}), {0.5f, 0.44f, 0.001f});
+  m.box("window", "glass_dark", at({0, 0.25f, 0.011f}), {0.42f, 0.26f, 0.004f});
+  m.cylinder("handle", "metal", at({-0.22f, 0.44f, 0.045f}, {0, 0, -90}), 0.012f, 0.44f, 8);
+  for (float x : {-0.2f, 0.2f}) m.box("handle_post", "metal", at({x, 0.44f, 0.028f}), {0.015f, 0.015f, 0.035f});
+  return m;
+}
+
+// The main door's keypad lock: a back plate with twelve keys, a small screen and a lever,
+// 0.08 m wide and 0.12 m tall, standing on its origin; the plate's back is at z = +0.01 (on
+// the leaf) and its keys face -Z.
+Mesh keypadLock() {
+  Mesh m("keypad_lock");
+  m.box("plate", "metal_dark", at({0, 0, 0.005f}), {0.08f, 0.12f, 0.01f});
+  m.box("screen", "key_glow", at({0, 0.04f, -0.001f}), {0.06f, 0.018f, 0.002f});
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      m.box("key", "metal", at({-0.02f + 0.02f * static_cast<float>(c), 0.015f - 0.017f * static_cast<float>(r), -0.002f}),
+            {0.014f, 0.012f, 0.004f});
+  m.cylinder("lever_post", "brass", at({0.03f, -0.045f, 0}, {-90, 0, 0}), 0.008f, 0.04f, 8);
+  m.cylinder("lever", "brass", at({0.034f, -0.045f, -0.04f}, {0, 0, 90}), 0.009f, 0.1f, 8);
+  m.ground();
+  return m;
+}
+
+// A cooked drumstick lying on its side, as the slot's icon draws it: the meat along +X with
+// the bone's knuckle at the +X end. About 0.22 m long and 0.1 m thick.
+Mesh meat() {
+  Mesh m("meat");
+  m.sphere("meat", "meat", at({-0.03f, 0, 0}), 0.06f, 6, 10, {1.35f, 0.85f, 1.0f});
+  m.cylinder("bone", "bone", at({0.04f, 0, 0}, {0, 0, -90}), 0.014f, 0.07f, 8);
+  for (float z : {-0.012f, 0.012f}) m.sphere("knuckle", "bone", at({0.115f, 0, z}), 0.018f, 4, 8);
+  m.ground();
+  return m;
+}
+
+// A mop standing on its head: a 1.2 m wooden handle over a fringed head.
+Mesh mop() {
+  Mesh m("mop");
+  m.cylinder("handle", "wood", at({0, -0.5f, 0}), 0.014f, 1.1f, 8);
+  m.box("head", "metal_dark", at({0, -0.52f, 0}), {0.22f, 0.04f, 0.06f});
+  for (int i = 0; i < 7; ++i) {
+    const float x = -0.09f + 0.03f * static_cast<float>(i);
+    m.box("fringe", "fringe", at({x, -0.56f, 0}, {0, 0, (static_cast<float>(i) - 3) * 4.0f}), {0.022f, 0.08f, 0.05f});
+  }
+  m.ground();
+  return m;
+}
+
+// The dog's bowl: a shallow red dish 0.4 m across; its inside floor is 0.035 m up.
+Mesh dogBowl() {
+  Mesh m("dog_bowl");
+  m.frustum("dish", "shirt", at({0, -0.06f, 0}), 0.15f, 0.2f, 0.035f, 16);
+  m.frustum("rim", "shirt", at({0, -0.025f, 0}), 0.2f, 0.21f, 0.02f, 16);
+  m.cylinder("inside", "metal_dark", at({0, -0.0245f, 0}), 0.175f, 0.003f, 16);
+  m.ground();
   return m;
 }
 
@@ -129,6 +195,6 @@ Mesh keys() {
 
 }  // namespace
 
-std::vector<Mesh> furnitureMeshes() { return {table(), chair(), bed(), door(), drawer(), oven(), lamp(), bulb(), keys()}; }
+std::vector<Mesh> furnitureMeshes() { return {table(), chair(), bed(), door(), drawer(), oven(), ovenDoor(), keypadLock(), meat(), mop(), dogBowl(), lamp(), bulb(), keys()}; }
 
 }  // namespace assetgen

@@ -172,6 +172,9 @@ const std::vector<Material>& palette() {
       {"fur", 0.66f, 0.47f, 0.28f},         {"fur_dark", 0.30f, 0.20f, 0.12f},
       {"nose", 0.08f, 0.06f, 0.06f},        {"tongue", 0.85f, 0.35f, 0.40f},
       {"teeth", 0.96f, 0.95f, 0.90f},
+      {"meat", 0.62f, 0.24f, 0.14f},        {"bone", 0.95f, 0.93f, 0.87f},
+      {"enamel", 0.16f, 0.16f, 0.18f},      {"fringe", 0.85f, 0.83f, 0.78f},
+      {"key_glow", 0.45f, 0.85f, 0.55f, 0.6f},
   };
   return p;
 }

@@ -6,6 +6,7 @@
 #include "game/hub/GameManager.h"
 #include "game/hub/Tweens.h"
 #include "game/hub/UI_Manager.h"
+#include "game/tasks/TaskGate.h"
 
 namespace Tamsel {
 
@@ -36,6 +37,13 @@ void PlayerManager::FixedUpdate() {
   hit_ = eng::Physics::Raycast(cam->position(), cam->forward(), range, static_cast<std::uint32_t>(layerMask));
   if (hit_ && hit_->collider) {
     auto* found = hit_->collider->gameObject().getComponent<CheckInteraction>();
+    if (found && !TaskGate::allows(hit_->collider->gameObject())) {
+      // Used only at its own task: aimed at now, it is furniture.
+      if (auto* ci = remembered()) ci->Interact(false);
+      checkInteraction_ = nullptr;
+      Interacting = false;
+      return;
+    }
     if (found) {
       hitPoint_ = hit_->point;
       checkInteraction_ = eng::Ref<eng::Component>(dynamic_cast<eng::Component*>(found));
@@ -61,8 +69,10 @@ void PlayerManager::OnTriggerExit(eng::Collider& other) {
 
 void PlayerManager::DoAction() {
   if (auto* ci = remembered()) {
+    eng::Component* target = checkInteraction_.get();
     checkInteraction_ = nullptr;
-    ci->PerformTask();
+    // The task may have moved on since the aim last looked.
+    if (TaskGate::allows(target->gameObject())) ci->PerformTask();
   }
   GameManager* gm = GM ? GM.get() : GameManager::instacne.get();
   if (gm)

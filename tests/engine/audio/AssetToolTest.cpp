@@ -108,7 +108,8 @@ struct ObjGroup {
 
 TEST_F(AssetToolTest, MeshesAreWellFormedObjWithTheEnginesWinding) {
   const char* const expected[] = {"table",          "chair",          "bed",           "door",          "drawer",
-                                  "oven",           "lamp",           "bulb",          "keys",          "parent_idle",
+                                  "oven",           "oven_door",      "keypad_lock",   "meat",          "mop",
+                                  "dog_bowl",       "lamp",           "bulb",          "keys",          "parent_idle",
                                   "parent_walking", "parent_sitting", "parent_attack", "dog_idle",      "dog_attack",
                                   "dog_eating"};
   std::set<std::string> materials;

@@ -1,8 +1,9 @@
 // The house (scenes/GamePlay.json) as a chain of eighteen tasks: every task has its text and
 // the highlights of what the player acts on; every one of those objects can be walked to on
 // the navigation mesh from the start point and from the cleaning point; and the objects whose
-// rule would break the chain if used at another task live under their own task's object, so
-// they exist only while that task is current.
+// rule would break the chain if used at another task either live under their own task's
+// object, so they exist only while that task is current, or stay in the house behind a gate
+// of their task.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,11 +15,13 @@
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/render/Outline.h"
 #include "game/adversaries/DogBowl.h"
+#include "game/core/Data.h"
 #include "game/fixtures/Exhaust_Btn.h"
 #include "game/fixtures/PhotoFrame.h"
 #include "game/hub/GameManager.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/tasks/Task.h"
+#include "game/tasks/TaskGate.h"
 #include "game/zones/EndingTrigger.h"
 #include "game/zones/WindowOut.h"
 #include "support/GameplayFixture.h"
@@ -50,10 +53,11 @@ class House : public test::Gameplay {
     return std::nullopt;
   }
 
-  // The task object an object sits under, or -1.
+  // The task object an object sits under, else the task its gate opens at, or -1.
   int taskHolding(eng::GameObject& g) {
     for (eng::Transform* t = &g.transform(); t; t = t->parent())
       if (auto* task = t->gameObject().getComponent<Tamsel::Task>()) return task->taskNumber;
+    if (auto* gate = g.getComponent<Tamsel::TaskGate>(); gate && gate->task) return gate->task->taskNumber;
     return -1;
   }
 
@@ -97,7 +101,7 @@ TEST_F(House, EveryObjectActedOnCanBeWalkedToFromTheStartAndTheCleaningPoint) {
     }
 }
 
-TEST_F(House, ObjectsThatWouldBreakTheChainLiveUnderTheirOwnTask) {
+TEST_F(House, ObjectsThatWouldBreakTheChainBelongToTheirOwnTask) {
   struct Rule {
     std::string what;
     std::vector<eng::GameObject*> objects;
@@ -127,6 +131,22 @@ TEST_F(House, ObjectsThatWouldBreakTheChainLiveUnderTheirOwnTask) {
   for (const Rule& r : rules) {
     ASSERT_EQ(r.objects.size(), 1u) << r.what << ": one in the house";
     EXPECT_EQ(taskHolding(*r.objects[0]), r.task) << r.what << ": " << r.objects[0]->path();
+  }
+}
+
+// The exhaust button (with its smoke) and the bowl (with the meat the dog eats) stay in the
+// house after their tasks; only their gates close.
+TEST_F(House, TheExhaustButtonAndTheBowlStayAfterTheirTasks) {
+  for (int later : {1, 6, 17}) {
+    SCOPED_TRACE("task " + std::to_string(later));
+    Tamsel::Data::SetData_Int(Tamsel::Data::TaskNumber, later);
+    tasks()->Init_Task();
+    for (eng::GameObject* g : {&all<Exhaust_Btn>().front()->gameObject(), &all<Tamsel::DogBowl>().front()->gameObject()}) {
+      EXPECT_TRUE(g->activeInHierarchy()) << g->path();
+      auto* gate = g->getComponent<Tamsel::TaskGate>();
+      ASSERT_NE(gate, nullptr) << g->path();
+      EXPECT_FALSE(gate->open()) << g->path();
+    }
   }
 }
 

@@ -7,13 +7,13 @@
 #include "ads/controller/AdsIds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WantsPointer.h"
 #include "engine/platform/ScreenInfo.h"
 #include "sdk/android/AndroidBridge.h"
 #include "sdk/dialogs/SimulatedAlertDialog.h"
@@ -192,6 +192,8 @@ void QuarnAdOverlay::build() {
     if (auto* o = self.get()) o->closeEarly();
   });
   close_ = eng::Ref<eng::ui::Button>(button);
+  // The ad covers play: it takes the mouse from look, and Escape or back presses its close.
+  panel->addComponent<eng::ui::WantsPointer>()->close = close_;
   closeLabel_ = eng::Ref<eng::ui::Text>(label(w, closeObject, "Label", "X", eng::Color::white()));
   panel->setActive(false);
   fullscreen_ = eng::Ref<eng::GameObject>(panel);
@@ -200,6 +202,7 @@ void QuarnAdOverlay::build() {
   auto* shade = child(w, canvasObject, "Dialog");
   rectOf(shade)->stretch();
   shade->addComponent<eng::ui::Image>()->color = kDialogShade;
+  shade->addComponent<eng::ui::WantsPointer>();  // a system dialog answers only its buttons
   auto* box = child(w, shade, "Box");
   auto* br = rectOf(box);
   br->anchorMin = br->anchorMax = br->pivot = {0.5f, 0.5f};
@@ -260,7 +263,6 @@ void QuarnAdOverlay::syncDialog(float density) {
   const bool on = !buttons.empty();
   if (shade->activeSelf() != on) shade->setActive(on);
   if (!on) return;
-  eng::InputState::of(world()).wantPointer();
   const int fontSize = pixels(kDialogTextSize, density);
   if (auto* t = dialogTitle_.get()) {
     setIfChanged(t->text, title);
@@ -374,8 +376,6 @@ void QuarnAdOverlay::syncFullscreen(SimulatedMediationSdk* sim, float density) {
     secondsShown_ = -1;
     return;
   }
-  // The close control must be reachable with a desktop mouse that was captured for look.
-  eng::InputState::of(world()).wantPointer();
   const AdFormat format = sim->fullscreenFormat();
   const double elapsed = world().time().realtimeSinceStartup - sim->fullscreenShownAt();
   const double left = std::max(0.0, sim->behaviour(format).adDuration - elapsed);

@@ -85,6 +85,7 @@ struct ScriptDriver::Active {
   int frames = 0;       // calls so far; 0 on the first
   std::size_t point = 0;
   std::vector<Vector3> points;
+  bool panelAtStart = false;  // a panel covered play as the walk began
   Ref<GameObject> player, aimObject;
   Vector3 aimPoint;
 };
@@ -348,6 +349,10 @@ ScriptDriver::Progress ScriptDriver::walk() {
 
   const Vector3 pos = player->transform().position();
   while (a.point < a.points.size() && horizontalDistance(pos, a.points[a.point]) <= settings_.arriveDistance) ++a.point;
+  // A panel that covers play (the complete panel at the exit) came up on the way: the child
+  // stands still under it, so the walk ends where it is.
+  if (a.frames > 0 && in.panelUp() && !a.panelAtStart) a.point = a.points.size();
+  if (a.frames == 0) a.panelAtStart = in.panelUp();
   if (a.point == a.points.size()) {
     finishInput();
     return Progress::Done;

@@ -69,7 +69,9 @@ void InputRouter::captureMouse(bool on) {
 }
 
 bool InputRouter::clickCaptures(Vector2 at) const {
-  if (!tuning_.captureMouseOnClick || state_.pointerWanted()) return false;
+  // Only a world with something to look around in takes the mouse: in a splash or a menu a
+  // click on bare background is just a miss, and the next click must still reach the UI.
+  if (!tuning_.captureMouseOnClick || state_.pointerWanted() || !state_.lookWanted()) return false;
   // The stick and the look pad are for fingers: the mouse looks by capture instead.
   const ui::UiHit hit = ui_.raycast(at);
   return !hit.object || (hit.handler && hit.handler->touchOnly());
@@ -77,6 +79,8 @@ bool InputRouter::clickCaptures(Vector2 at) const {
 
 void InputRouter::handle(const PlatformEvent& e) {
   using T = PlatformEventType;
+  // A panel came up since the last event (a key or a click opened it): it gets the mouse.
+  if (captured_ && state_.pointerWanted()) captureMouse(false);
   switch (e.type) {
     case T::KeyDown:
       if (e.repeat) return;
@@ -194,7 +198,7 @@ void InputRouter::update(float dt) {
     state_.sprint = sprint;
     lastSprint_ = sprint;
   }
-  if (dt > 0 && (lookStick.x != 0 || lookStick.y != 0)) {
+  if (dt > 0 && !state_.panelUp() && (lookStick.x != 0 || lookStick.y != 0)) {
     const float k = tuning_.stickDegreesPerSecond * dt;
     state_.look.x += lookStick.x * k * controls_.lookSensitivityX;
     state_.look.y += lookStick.y * k * controls_.lookSensitivityY * (controls_.invertY ? -1.0f : 1.0f);

@@ -11,10 +11,13 @@ namespace eng {
 
 void FirstPersonController::Update() {
   auto& in = InputState::of(world());
+  in.wantLook();
   float dt = Time::deltaTime();
+  // Under a panel that covers play the child neither turns nor walks; gravity still holds.
+  const bool held = in.panelUp();
   // Look: yaw turns the body, pitch the camera.
-  float yaw = in.look.x * lookSensitivityX;
-  float pitchIn = in.look.y * lookSensitivityY * (invertY ? -1.0f : 1.0f);
+  float yaw = held ? 0 : in.look.x * lookSensitivityX;
+  float pitchIn = held ? 0 : in.look.y * lookSensitivityY * (invertY ? -1.0f : 1.0f);
   if (yaw != 0) transform().setRotation(Quaternion::euler(0, yaw, 0) * transform().rotation());
   if (pitchIn != 0) {
     pitch_ = std::clamp(pitch_ - pitchIn, minPitch, maxPitch);
@@ -25,7 +28,7 @@ void FirstPersonController::Update() {
   fwd.y = 0;
   fwd = fwd.normalized();
   Vector3 right = cross(Vector3::up(), fwd);
-  Vector3 dir = right * in.move.x + fwd * in.move.y;
+  Vector3 dir = held ? Vector3{} : right * in.move.x + fwd * in.move.y;
   if (dir.sqrLength() > 1) dir = dir.normalized();
   Vector3 motion = dir * (targetSpeed(in.sprint) * dt);
   auto* cc = getComponent<CharacterController>();

@@ -19,6 +19,8 @@ constexpr int kShortcutPointer = -1;
 
 bool tapIfShown(Button& button) {
   if (!button.acceptsInput()) return false;
+  // Keys belong to the topmost panel that covers play, if one is up.
+  if (!UiSystem::of(button.world()).keysReach(button.gameObject())) return false;
   auto* rt = button.gameObject().getComponent<RectTransform>();
   if (!rt) return false;
   const Vector2 centre = rt->screenRect().center();

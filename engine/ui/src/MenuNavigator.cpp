@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WantsPointer.h"
 
 namespace eng::ui {
 
@@ -35,13 +36,26 @@ void MenuNavigator::Bind(TypeBuilder<MenuNavigator>& t) {
       .field("markPadding", &MenuNavigator::markPadding, "canvas units around the widget")
       .field("repeatDelay", &MenuNavigator::repeatDelay, "real seconds before a held direction repeats")
       .field("repeatEvery", &MenuNavigator::repeatEvery, "real seconds between repeats")
+      .field("panelsOnly", &MenuNavigator::panelsOnly, "moves the focus only while a panel that covers play is up (a HUD)")
       .method("Confirm", &MenuNavigator::confirm);
 }
 
 std::vector<Selectable*> MenuNavigator::candidates() const {
+  UiSystem& ui = UiSystem::of(world());
+  // The topmost panel that covers play has the focus to itself; one outside this
+  // navigator's tree is another navigator's.
+  const GameObject* scope = &gameObject();
+  if (const WantsPointer* top = ui.topPanel()) {
+    bool mine = false;
+    for (const Transform* t = &top->transform(); t && !mine; t = t->parent()) mine = &t->gameObject() == scope;
+    if (!mine) return {};
+    scope = &top->gameObject();
+  } else if (panelsOnly) {
+    return {};
+  }
   std::vector<Selectable*> all;
-  gameObject().getComponentsInChildren(all);
-  auto& input = UiSystem::of(world()).input();
+  scope->getComponentsInChildren(all);
+  auto& input = ui.input();
   std::vector<Selectable*> out;
   for (Selectable* s : all) {
     if (!s->acceptsInput()) continue;
@@ -132,6 +146,12 @@ void MenuNavigator::Update() {
   auto& in = InputState::of(world());
   // Typing into a field: the keys are the field's.
   if (UiSystem::of(world()).input().focused()) return;
+  // A HUD's navigator sleeps in play: the keys and the stick walk the child then.
+  if (panelsOnly && !UiSystem::of(world()).panelUp()) {
+    focus(nullptr);
+    heldDir_ = {};
+    return;
+  }
   const Vector2 dir = readDirection();
   if (dir.x != 0 || dir.y != 0) {
     auto* slider = dynamic_cast<Slider*>(focused_.get());

@@ -4,6 +4,7 @@
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
@@ -67,6 +68,8 @@ void GameManager::Init_Cleaning() {
 void GameManager::Punishment() {
   // The attack clip or the dog may call again while the child is still cleaning.
   if (isCleaning) return;
+  // The keypad and any offer close first: the punishment is not played behind a task's panel.
+  eng::ui::UiSystem::of(world()).closeTaskPanels();
   ++punishments_;
   isCleaning = true;
   cleaningFast = false;

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/NullPlatform.h"
+#include "engine/player/FirstPersonController.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WantsPointer.h"
 
 namespace {
 
@@ -52,9 +54,14 @@ PlatformEvent axis(eng::PadAxis a, float v) {
 
 class Router : public ::testing::Test {
  protected:
-  Router() {
+  explicit Router(bool withView = true) {
     previous_ = eng::Prefs::install(eng::makeMemoryStore());
     eng::ui::UiSystem::of(world).setScreen({1000, 1000, {}, 1});
+    // The 3D view that mouse capture is for: a first-person controller looking around.
+    if (withView) {
+      world.createObject("Player")->addComponent<eng::FirstPersonController>();
+      world.runFrames(1, 0.02);
+    }
   }
   ~Router() override { eng::Prefs::install(std::move(previous_)); }
 
@@ -213,6 +220,82 @@ TEST_F(Router, AScreenThatWantsThePointerFreesTheCapturedMouse) {
   world.runFrames(1, 0.02);  // the screen is gone
   feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
   EXPECT_TRUE(window.mouseCaptured());
+}
+
+// A screen-space canvas of screen pixels, and a full-screen panel on it (hidden) that covers
+// play, with one button in its middle.
+struct PanelScene {
+  explicit PanelScene(eng::World& w) {
+    canvas = w.createObject("Ui");
+    canvas->addComponent<eng::ui::Canvas>()->scaleMode = eng::ui::CanvasScaleMode::ConstantPixelSize;
+    canvas->addComponent<eng::ui::RectTransform>();
+    panel = w.createObject("Panel", canvas);
+    panel->addComponent<eng::ui::RectTransform>()->stretch();
+    panel->addComponent<eng::ui::Image>();
+    panel->addComponent<eng::ui::WantsPointer>();
+    auto* b = w.createObject("Ok", panel);
+    auto* rt = b->addComponent<eng::ui::RectTransform>();
+    rt->anchorMin = {0.4f, 0.4f};
+    rt->anchorMax = {0.6f, 0.6f};
+    rt->sizeDelta = {};
+    b->addComponent<eng::ui::Image>();
+    b->addComponent<eng::ui::Button>()->onClick.addListener([this] { ++clicks; });
+    panel->setActive(false);
+  }
+  eng::GameObject* canvas = nullptr;
+  eng::GameObject* panel = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(Router, APanelThatCoversPlayFreesTheMouseAtOnceAndTakesNoLook) {
+  PanelScene ui(world);
+  feed({mouse(PlatformEventType::MouseDown, {100, 100}), mouse(PlatformEventType::MouseUp, {100, 100})});
+  ASSERT_TRUE(window.mouseCaptured());
+  ui.panel->setActive(true);  // opened by a key or a task, between two events
+  feed({mouse(PlatformEventType::MouseMotion, {500, 500}, {40, 20}), axis(eng::PadAxis::RightX, 1)});
+  EXPECT_FALSE(window.mouseCaptured()) << "the panel takes the mouse with the first event";
+  EXPECT_EQ(state().look, Vector2{}) << "neither the mouse nor the right stick looks";
+  feed({axis(eng::PadAxis::RightX, 0), mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  EXPECT_EQ(ui.clicks, 1) << "the click is the panel's";
+  feed({mouse(PlatformEventType::MouseDown, {100, 100}), mouse(PlatformEventType::MouseUp, {100, 100})});
+  EXPECT_FALSE(window.mouseCaptured()) << "a click beside the button stays the panel's";
+  ui.panel->setActive(false);
+  world.runFrames(1, 0.02);
+  feed({});
+  EXPECT_FALSE(window.mouseCaptured()) << "the mouse is not taken back by itself";
+  feed({mouse(PlatformEventType::MouseDown, {100, 100}), mouse(PlatformEventType::MouseUp, {100, 100})});
+  EXPECT_TRUE(window.mouseCaptured()) << "the next click in the 3D view takes it";
+}
+
+// A splash or a menu: nothing looks around, so nothing may take the mouse.
+class RouterWithoutView : public Router {
+ protected:
+  RouterWithoutView() : Router(false) {}
+};
+
+// The first start: the notification dialog over the splash, answered with a click; a click
+// on the splash's bare background after it; then the privacy panel's button. That stray
+// click used to capture the mouse for look in a scene with nothing to look at, and from then
+// on every click was the captured left button: no click reached a panel, though the keys did.
+TEST_F(RouterWithoutView, AClickOnBareBackgroundAfterADialogLeavesTheNextClickToTheUi) {
+  PanelScene ui(world);
+  ui.panel->setActive(true);
+  world.runFrames(1, 0.02);
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  EXPECT_EQ(ui.clicks, 1) << "the dialog's button";
+  ui.panel->setActive(false);  // answered
+  world.runFrames(3, 0.02);
+  feed({mouse(PlatformEventType::MouseDown, {100, 100}), mouse(PlatformEventType::MouseUp, {100, 100})});
+  EXPECT_FALSE(window.mouseCaptured()) << "no view to look around in";
+  // The menu's privacy panel: a plain page of the menu, not a panel over play.
+  auto* agree = world.createObject("Agree", ui.canvas);
+  agree->addComponent<eng::ui::RectTransform>()->stretch(400, 400, 400, 400);
+  agree->addComponent<eng::ui::Image>();
+  int agreed = 0;
+  agree->addComponent<eng::ui::Button>()->onClick.addListener([&] { ++agreed; });
+  world.runFrames(1, 0.02);
+  feed({mouse(PlatformEventType::MouseDown), mouse(PlatformEventType::MouseUp)});
+  EXPECT_EQ(agreed, 1) << "the panel's button gets the click";
 }
 
 TEST_F(Router, LookFollowsTheSensitivityAndInvertYKeptInPrefs) {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/InputRouter.h"
 #include "engine/platform/NullPlatform.h"
+#include "engine/player/FirstPersonController.h"
 #include "engine/ui/UiSystem.h"
 #include "hud/PanelsScene.h"
 #include "support/GameplayFixture.h"
@@ -19,6 +20,9 @@ class HudKeys : public test::Gameplay {
   void SetUp() override {
     eng::ui::UiSystem::of(world).setScreen({1280, 720, {}, 1});
     loadText(test::panelsScene());
+    // The child, looking around: what a click in the 3D view captures the mouse for.
+    world.createObject("Child")->addComponent<eng::FirstPersonController>();
+    step(1);
     router = std::make_unique<eng::InputRouter>(world, &window);
   }
   // Feeds the events, then runs one frame as the game loop does.

@@ -51,8 +51,21 @@ class InputState : public WorldService {
   // every frame it is up: the desktop mouse is then released from look capture and a click
   // goes to the UI. pointerWanted() reads the requests of the frame before (input is
   // routed before the frame's components run).
+  // A panel that covers play being up (ui::WantsPointer) asks for it as well, from the
+  // moment the panel comes up.
   void wantPointer() { pointerWantedNow_ = true; }
-  bool pointerWanted() const { return pointerWanted_; }
+  bool pointerWanted() const { return pointerWanted_ || panelUp_; }
+
+  // A panel that covers play is up (kept by the UI, ui::UiSystem): look and move do nothing.
+  bool panelUp() const { return panelUp_; }
+  void setPanelUp(bool up) { panelUp_ = up; }
+
+  // Something looks around with this input (a first-person controller asks every frame it
+  // runs). Only then does a click in the 3D view capture the desktop mouse: a splash or a
+  // menu has no view to look around in, so every click there stays the UI's. Read like
+  // pointerWanted(): the requests of the frame before.
+  void wantLook() { lookWantedNow_ = true; }
+  bool lookWanted() const { return lookWanted_; }
 
   // The world's input, added on first use.
   static InputState& of(World& world);
@@ -64,6 +77,8 @@ class InputState : public WorldService {
     used_.clear();
     pointerWanted_ = pointerWantedNow_;
     pointerWantedNow_ = false;
+    lookWanted_ = lookWantedNow_;
+    lookWantedNow_ = false;
   }
 
  private:
@@ -74,11 +89,13 @@ class InputState : public WorldService {
   std::map<std::string, std::vector<std::string>> actionsOfKey_;
   std::map<std::string, std::vector<std::string>> keysOfAction_;
   bool pointerWanted_ = false, pointerWantedNow_ = false;
+  bool lookWanted_ = false, lookWantedNow_ = false;
+  bool panelUp_ = false;
 };
 
 // The engine's bindings: the action on E, the left mouse button (pressed only while the
 // mouse is captured for look) and the gamepad's south button; pause on Escape and Start;
-// back on the gamepad's east button.
+// back on the gamepad's east and back buttons.
 struct InputBinding {
   const char* action;
   const char* key;
@@ -86,6 +103,7 @@ struct InputBinding {
 inline constexpr InputBinding kDefaultBindings[] = {
     {InputState::kAction, "E"},        {InputState::kAction, "Mouse Left"}, {InputState::kAction, "Pad South"},
     {InputState::kPause, "Escape"},    {InputState::kPause, "Pad Start"},   {InputState::kBack, "Pad East"},
+    {InputState::kBack, "Pad Back"},
 };
 
 }  // namespace eng

@@ -5,8 +5,11 @@
 //
 // Desktop: W/A/S/D or the arrow keys move, Shift sprints. A click in the 3D view captures the
 // mouse for look wherever it lands, on the touch-only stick and look pad too, unless it hits
-// a HUD widget; Escape releases it (and is passed on, for the pause), and so does a screen
-// that asks for the pointer (InputState::wantPointer). While captured, the left button is
+// a HUD widget; only a world that looks around (InputState::lookWanted) has a 3D view, so a
+// splash or a menu never captures. Escape releases it (and is passed on, for the pause), and
+// so does a panel that covers play or a screen that asks for the pointer
+// (InputState::pointerWanted), at once; the mouse stays free until the next click in the 3D
+// view after the last one closes. While captured, the left button is
 // pressed as "Mouse Left". Every key is pressed into InputState by name (PlatformEvent.h),
 // and InputState's bindings turn names into actions ("E" and "Mouse Left" into "Action").
 // Gamepad: left stick moves, right stick looks (swapped when left-handed), the buttons are

@@ -1,7 +1,8 @@
 // FirstPersonController: the player's walk, sprint, look and gravity, read from InputState
 // each frame. It moves its object's CharacterController when it has one (sliding along what
 // it hits), and otherwise moves the transform on the ground plane. It sits above physics and
-// input, so that neither of them knows the other.
+// input, so that neither of them knows the other. While a panel covers play
+// (InputState::panelUp) it ignores look and move.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

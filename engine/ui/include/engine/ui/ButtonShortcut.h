@@ -2,7 +2,8 @@
 // key or action: "Action", "1", "Pause"), the Button on this object is tapped at its centre
 // through the UI's hit-testing, the path a finger takes. So a shortcut acts only while its
 // button is shown, takes input and is not covered by a panel, and does exactly what the
-// button does. Checked in Update, so it also works while the game's time scale is 0.
+// button does. While a panel covers play, only the shortcuts inside the topmost one act
+// (WantsPointer). Checked in Update, so it also works while the game's time scale is 0.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ class ButtonShortcut : public Component {
 };
 
 // Taps `button` at its centre, as a finger would, if the tap would reach it there: true when
-// it was clicked, false (and nothing happens) when it is hidden, ignores input or is covered.
+// it was clicked, false (and nothing happens) when it is hidden, ignores input, is covered or
+// lies outside the topmost panel that covers play.
 bool tapIfShown(Button& button);
 
 }  // namespace eng::ui

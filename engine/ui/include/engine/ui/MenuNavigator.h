@@ -9,6 +9,11 @@
 // page keeps the focus to itself. Nothing has the focus until the first move or confirm; a
 // widget that goes away drops it, and the next move starts from the top-left widget again.
 // Runs in real time, so menus over a paused game work too.
+//
+// While a panel that covers play is up (WantsPointer), the focus stays inside the topmost
+// one: a navigator whose tree holds that panel moves among its widgets only, and the others
+// rest. With `panelsOnly` (a HUD's navigator) it moves the focus only while a panel is up, so
+// in play the keys and the stick stay the child's.
 #pragma once
 #include <vector>
 
@@ -25,6 +30,7 @@ class MenuNavigator : public Component {
   float markPadding = 8;      // canvas units the mark stands out around the widget
   float repeatDelay = 0.4f;   // real seconds a held direction waits before repeating
   float repeatEvery = 0.15f;  // real seconds between repeats after that
+  bool panelsOnly = false;    // only while a panel that covers play is up
 
   void Update() override;
   void LateUpdate() override { placeMark(); }

@@ -3,15 +3,20 @@
 // platform layer calls it once at start-up (so it never appears while the World walks its
 // services), sets the screen and feeds input. Tests inject both.
 #pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 
 namespace eng::ui {
 
+class WantsPointer;
+
 class UiSystem : public WorldService {
  public:
-  explicit UiSystem(World& world) : input_(world) {}
+  explicit UiSystem(World& world) : world_(world), input_(world) {}
 
   // The world's UI service, added to it the first time it is asked for.
   static UiSystem& of(World& world);
@@ -28,7 +33,23 @@ class UiSystem : public WorldService {
 
   UiInput& input() { return input_; }
 
+  // --- Panels that cover play (WantsPointer; the rule is stated there) ----------------------
+  // Called by WantsPointer as it comes up and goes down.
+  void panelOpened(WantsPointer& panel);
+  void panelClosed(WantsPointer& panel);
+  bool panelUp() const { return !panels_.empty(); }
+  // The open panels, bottom first (the order they are drawn in); the last is the topmost.
+  std::vector<WantsPointer*> openPanels() const;
+  // The panel drawn on top of the others; null when none is up.
+  WantsPointer* topPanel() const;
+  // Whether keys may act on `object` now: no panel is up, or it lies in the topmost one.
+  bool keysReach(const GameObject& object) const;
+  // Play was interrupted (the child was caught): hides every open task panel at once.
+  void closeTaskPanels();
+
  private:
+  World& world_;
+  std::vector<Ref<WantsPointer>> panels_;  // open, in the order they came up
   Screen screen_;
   float bottomCover_ = 0;
   UiInput input_;

@@ -3,6 +3,8 @@
 // platform layer calls it once at start-up (so it never appears while the World walks its
 // services), sets the screen and feeds input. Tests inject both.
 #pragma once
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
@@ -26,11 +28,16 @@ class UiSystem : public WorldService {
   float bottomCover() const { return bottomCover_; }
   void setBottomCover(float pixels) { bottomCover_ = pixels > 0 ? pixels : 0; }
 
+  // The boxes drawn over the game (ad views), in screen pixels; AvoidCovers keeps clear of them.
+  const std::vector<Rect>& covers() const { return covers_; }
+  void setCovers(std::vector<Rect> boxes) { covers_ = std::move(boxes); }
+
   UiInput& input() { return input_; }
 
  private:
   Screen screen_;
   float bottomCover_ = 0;
+  std::vector<Rect> covers_;
   UiInput input_;
 };
 

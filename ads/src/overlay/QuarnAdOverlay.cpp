@@ -134,24 +134,32 @@ void QuarnAdOverlay::OnDestroy() {
   if (instance.get() != this) return;
   instance.reset();
   // No banner of ours is left on screen; the UI service may be gone already at world teardown.
-  if (auto* ui = world().service<eng::ui::UiSystem>()) ui->setBottomCover(0);
+  if (auto* ui = world().service<eng::ui::UiSystem>()) {
+    ui->setBottomCover(0);
+    ui->setCovers({});
+  }
 }
 
 void QuarnAdOverlay::publishBottomCover() {
   const eng::ui::Screen& screen = eng::ui::UiSystem::of(world()).screen();
   const float bottom = screen.safeRect().y;
   float cover = 0;
+  std::vector<eng::ui::Rect> boxes;
   auto take = [&](eng::GameObject* o) {
     if (!o || !o->activeSelf()) return;
     const eng::ui::Rect r = rectOf(o)->screenRect();
+    boxes.push_back(r);
     // Only a banner along the bottom edge: a box higher up (the corner MREC) leaves the
     // bottom controls free, and a view over half the screen is no banner.
     if (r.y > bottom + 1 || r.height * 2 > static_cast<float>(screen.height)) return;
     cover = std::max(cover, r.y + r.height);
   };
   take(banner_.get());
+  take(mrec_.get());
   for (const auto& d : direct_) take(d.get());
   eng::ui::UiSystem::of(world()).setBottomCover(cover);
+  // Unchanged most frames: keep the list as it is.
+  if (eng::ui::UiSystem::of(world()).covers() != boxes) eng::ui::UiSystem::of(world()).setCovers(std::move(boxes));
 }
 
 void QuarnAdOverlay::build() {

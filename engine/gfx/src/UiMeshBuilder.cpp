@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/TextFit.h"
 #include "engine/gfx/TextureLibrary.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
@@ -175,7 +176,8 @@ void UiMeshBuilder::addSliced(ui::Image& image, const ui::Rect& rect, float bord
 
 void UiMeshBuilder::addText(ui::Text& text, const ui::Rect& rect, float sizeScale, const Mapping& map, QuadStream& out) {
   glyphs_.clear();
-  layoutText(atlas_, text.runs(), rect, text.alignment, sizeScale, glyphs_);
+  const float fontScale = text.bestFit ? fitText(atlas_, text, rect, sizeScale).fontScale : 1;
+  layoutText(atlas_, text.runs(), rect, text.alignment, sizeScale * fontScale, glyphs_);
   for (const GlyphQuad& q : glyphs_) {
     Color c = q.color;
     // Tagged colours fade with the label's own alpha.

@@ -20,7 +20,9 @@ struct LayoutFrame {
   Rect canvasRect() const { return Rect::fromCorners(toCanvas(local.min()), toCanvas(local.max())); }
 };
 
-LayoutFrame layoutFrame(const GameObject& object);
+// `forChildren`: the frame the object's children are laid out in, which differs from its own
+// only under an AvoidCovers that moves just the content (a page's backdrop stays put).
+LayoutFrame layoutFrame(const GameObject& object, bool forChildren = false);
 
 // The nearest Canvas on the object or above it.
 Canvas* enclosingCanvas(const GameObject& object);

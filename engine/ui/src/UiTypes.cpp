@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/ui/AvoidCovers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +30,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::RectTransform>("RectTransform", "widget rect laid out on its canvas");
   r.add<ui::Canvas>("Canvas", "root of a UI tree: screen scaling, sort order, world-space flag");
   r.add<ui::SafeArea>("SafeArea", "fits its rect to the screen's safe area");
+  r.add<ui::AvoidCovers>("AvoidCovers", "keeps its rect clear of the ad boxes over the game, moving and shrinking it");
   r.add<ui::ScreenCentre>("ScreenCentre", "keeps its rect's pivot at the screen's centre, whatever its parent's frame");
   r.add<ui::Graphic>("Graphic", "base of the drawn widgets");
   r.add<ui::Image, ui::Graphic>("Image", "sprite, tint and fill");

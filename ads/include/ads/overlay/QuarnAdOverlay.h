@@ -6,7 +6,9 @@
 // order, built under this object at run time), so the UI renderer draws it and taps reach
 // the close control through UiInput's hit-testing like any other button. While a banner
 // (the mediation one or the direct SDK's) lies along the bottom edge, the overlay gives its
-// height to UiSystem::setBottomCover, so the game's safe-area layout keeps its controls above it.
+// height to UiSystem::setBottomCover, so the game's safe-area layout keeps its controls above it,
+// and every box it draws goes to UiSystem::setCovers, which the game's AvoidCovers panels keep
+// clear of.
 //
 // It only watches: the ad still ends when the SDK's viewer settings say (watched to the end,
 // with the reward, when the countdown runs out). Tapping close makes the viewer close early
@@ -82,7 +84,8 @@ class QuarnAdOverlay : public eng::Component {
   void syncViews(sdk::mediation::SimulatedMediationSdk* sim, float density, float screenHeight);
   void syncDirect(float screenHeight);
   void closeEarly();
-  // Tells the UI how far up the banners drawn along the bottom edge reach (UiSystem::bottomCover).
+  // Tells the UI how far up the banners drawn along the bottom edge reach (UiSystem::bottomCover)
+  // and where every box is (UiSystem::covers).
   void publishBottomCover();
   void syncDialog(float density);
   void pressDialog(int index);

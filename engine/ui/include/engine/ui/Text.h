@@ -1,5 +1,7 @@
 // Text: a label drawn in its RectTransform. With richText on, the string's markup (see
-// RichText.h) styles runs of it; otherwise it is shown verbatim in one style.
+// RichText.h) styles runs of it; otherwise it is shown verbatim in one style. Lines wrap at
+// spaces; with bestFit on, a text that would still run out of its rect is drawn smaller, at
+// the largest whole size from minSize up that fits (every run's size shrinks alike).
 #pragma once
 #include "engine/core/FieldCodec.h"
 #include <string>
@@ -25,6 +27,8 @@ class Text : public Graphic {
   TextAlignment alignment = TextAlignment::UpperLeft;
   FontStyle fontStyle = FontStyle::Normal;
   bool richText = true;
+  bool bestFit = false;
+  int minSize = 10;  // canvas units: the smallest a best-fit text is drawn at
 
   void setText(std::string s) { text = std::move(s); }
   // The styled runs to draw; the base style comes from color, fontSize and fontStyle.
@@ -38,6 +42,8 @@ class Text : public Graphic {
         .field("alignment", &Text::alignment, "0..8: upper/middle/lower x left/center/right")
         .field("fontStyle", &Text::fontStyle, "0 normal, 1 bold, 2 italic, 3 both")
         .field("richText", &Text::richText, "parse <b>, <i>, <size>, <color> markup")
+        .field("bestFit", &Text::bestFit, "shrink a text that does not fit its rect, down to minSize")
+        .field("minSize", &Text::minSize, "smallest font size best fit may use, canvas units").range(1, 1000)
         .method("SetText", &Text::setText);
   }
 };

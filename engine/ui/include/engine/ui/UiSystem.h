@@ -31,6 +31,10 @@ class UiSystem : public WorldService {
   float bottomCover() const { return bottomCover_; }
   void setBottomCover(float pixels) { bottomCover_ = pixels > 0 ? pixels : 0; }
 
+  // The boxes drawn over the game (ad views), in screen pixels; AvoidCovers keeps clear of them.
+  const std::vector<Rect>& covers() const { return covers_; }
+  void setCovers(std::vector<Rect> boxes) { covers_ = std::move(boxes); }
+
   UiInput& input() { return input_; }
 
   // --- Panels that cover play (WantsPointer; the rule is stated there) ----------------------
@@ -52,6 +56,7 @@ class UiSystem : public WorldService {
   std::vector<Ref<WantsPointer>> panels_;  // open, in the order they came up
   Screen screen_;
   float bottomCover_ = 0;
+  std::vector<Rect> covers_;
   UiInput input_;
 };
 

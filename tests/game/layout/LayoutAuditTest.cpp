@@ -1,0 +1,349 @@
+// The layout audit: every canvas of every shipped scene (the splash, the main menu with each
+// of its panels, the house's HUD with each of its panels) on each screen a player may hold,
+// in each state the ads package can put its boxes in. Every active control (button, toggle,
+// slider, input field, the move stick) must lie wholly on screen and inside the safe area, no
+// ad box and no other widget may lie over it, and the text in it must fit its box. Each fault
+// is one line naming the scene, the panel, the widget, the screen and the ad state.
+//
+// Scenes are loaded once each; the screen and the ads change under them, as on a device that
+// rotates or gets an ad, and the layout follows at once (rects are computed when read).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ads/controller/AdController.h"
+#include "ads/controller/AdsIds.h"
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/TextFit.h"
+#include "engine/platform/ScreenInfo.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OnScreenControls.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "sdk/direct/DirectAdSdk.h"
+#include "sdk/mediation/MediationSdk.h"
+#include "sdk/mediation/SimulatedMediationSdk.h"
+#include "support/GameplayFixture.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::ui::Rect;
+using sdk::mediation::AdFormat;
+
+struct Device {
+  const char* name;
+  int width, height;
+  float density;
+  Rect safe;  // empty: the whole screen
+};
+
+const Device kDevices[] = {
+    {"1280x720", 1280, 720, 1, {}},
+    {"1920x1080", 1920, 1080, 1.5f, {}},
+    {"2340x1080", 2340, 1080, 3, {}},
+    {"2400x1080 notch", 2400, 1080, 3, {100, 0, 2300, 1080}},
+    {"2048x1536 tablet", 2048, 1536, 2, {}},
+    {"800x480", 800, 480, 1.5f, {}},
+    {"1080x2340 portrait", 1080, 2340, 3, {}},
+};
+
+// What the ads package can have on screen besides a full-screen ad (which covers everything
+// and has its own close control): the bottom banner of the direct SDK, the mediation MREC at
+// the controller's anchor, the direct SDK's MREC in the top right corner, and the mediation
+// banner (the path the country lookup picks in some countries) at the controller's anchor.
+enum class Ads { None, Banner, BannerAndMrec, BannerAndDirectMrec, MediationBannerAndMrec };
+const char* adsName(Ads a) {
+  switch (a) {
+    case Ads::None: return "no ad";
+    case Ads::Banner: return "bottom banner";
+    case Ads::BannerAndMrec: return "bottom banner and MREC";
+    case Ads::BannerAndDirectMrec: return "bottom banner and direct MREC";
+    case Ads::MediationBannerAndMrec: return "mediation banner and MREC";
+  }
+  return "";
+}
+const Ads kAdStates[] = {Ads::None, Ads::Banner, Ads::BannerAndMrec, Ads::BannerAndDirectMrec,
+                         Ads::MediationBannerAndMrec};
+
+// A panel: the objects to switch on over the scene as loaded (each with its parents).
+struct Panel {
+  const char* name;
+  std::vector<const char*> open;
+  bool everyControl = false;  // also switch on every control under the first object
+  bool base = false;          // stays open under the other panels (the in-play HUD)
+};
+
+struct SceneCase {
+  const char* scene;
+  std::vector<const char*> before;  // scenes loaded first, whose kept objects stay
+  std::vector<Panel> panels;
+  bool reload = false;  // loaded again for each screen and ad state (the splash moves on by itself)
+};
+
+const SceneCase kScenes[] = {
+    {"Splash", {}, {{"splash", {}}, {"ad loading", {"Ads/LoadingCanvas/Panel"}}}, true},
+    {"MainMenu",
+     {"Splash"},
+     {{"main page", {}},
+      {"modes", {"Menu/ModeSelection"}},
+      {"settings", {"Menu/Settings"}},
+      {"privacy", {"Menu/Privacy"}},
+      {"avatars", {"Menu/AvatarPicker"}},
+      {"name", {"Menu/ProfileEditor"}},
+      {"quit", {"Menu/Quit"}},
+      {"rate us", {"Menu/RateUs"}},
+      {"loading", {"Menu/Loading"}}}},
+    {"GamePlay",
+     {},
+     {{"in play", {"HUD/General"}, true, true},
+      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}},
+      {"keypad", {"HUD/Keypad/Panel"}},
+      {"prompt", {"HUD/RandomTask/Panel"}},
+      {"pause", {"HUD/PausePanel"}},
+      {"caught", {"HUD/LosePanel"}},
+      {"escaped", {"HUD/CompletePanel"}},
+      {"ad break", {"AdBreaks/Panel"}},
+      {"rating", {"RateUsPopup/BG/Panel"}},
+      {"rating thanks", {"RateUsPopup/BG/ThankYou"}}}},
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  const float eps = 0.5f;  // pixels: touching edges are fine
+  return a.xMax() - eps > b.x && b.xMax() - eps > a.x && a.yMax() - eps > b.y && b.yMax() - eps > a.y;
+}
+bool inside(const Rect& r, const Rect& area) {
+  const float eps = 0.5f;
+  return r.x >= area.x - eps && r.y >= area.y - eps && r.xMax() <= area.xMax() + eps && r.yMax() <= area.yMax() + eps;
+}
+std::string str(const Rect& r) {
+  std::ostringstream s;
+  s << "(" << r.x << ", " << r.y << " " << r.width << "x" << r.height << ")";
+  return s.str();
+}
+bool isUnder(const GameObject& o, const GameObject& root) {
+  for (const eng::Transform* t = &o.transform(); t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+void walk(GameObject& g, const std::function<void(GameObject&)>& f) {
+  f(g);
+  for (int i = 0; i < g.transform().childCount(); ++i) walk(g.transform().child(i)->gameObject(), f);
+}
+
+class LayoutAudit : public test::Gameplay {
+ protected:
+  static void SetUpTestSuite() {
+    auto atlas = eng::gfx::FontAtlas::build();
+    ASSERT_TRUE(atlas) << atlas.error();
+    atlas_ = std::make_unique<eng::gfx::FontAtlas>(std::move(atlas.value()));
+  }
+  static void TearDownTestSuite() { atlas_.reset(); }
+
+  void TearDown() override { QuarnAdOverlay::instance.reset(); }
+
+  void setDevice(const Device& d) {
+    eng::ui::UiSystem::of(world).setScreen({d.width, d.height, d.safe, d.density});
+    const eng::ScreenState state{d.width, d.height, {d.safe.x, d.safe.y, d.safe.width, d.safe.height}, d.density};
+    if (auto* info = world.service<eng::ScreenInfo>()) info->set(state);
+    else world.addService(std::make_unique<eng::ScreenInfo>(state));
+  }
+
+  sdk::mediation::SimulatedMediationSdk* mediation() {
+    (void)sdk::mediation::MediationSdk::of(world);
+    return sdk::mediation::SimulatedMediationSdk::find(world);
+  }
+
+  // Takes every ad box down, then puts up the ones of `state`, as the package lays them out.
+  void setAds(Ads state) {
+    auto* found = sdk::direct::SimulatedDirectAdSdk::find(world);
+    auto& direct = found ? *found : sdk::direct::SimulatedDirectAdSdk::install(world);
+    for (auto v : directViews_) direct.destroy(v);
+    directViews_.clear();
+    auto* med = mediation();
+    ASSERT_NE(med, nullptr) << "the simulated mediation SDK";
+    med->hideView(AdFormat::Banner, AdsIds::BannerAdUnitId());
+    med->hideView(AdFormat::MRec, AdsIds::MRECBannerAdUnitId());
+    if (state == Ads::None) return settle();
+    if (!direct.initialized()) {
+      ASSERT_TRUE(direct.initialize([] {}));
+    }
+    if (!med->isInitialized()) med->initializeSdk();
+    for (int i = 0; i < 50 && !(direct.initialized() && med->isInitialized()); ++i) seconds(0.1);
+    auto directView = [&](sdk::direct::AdSize size, sdk::direct::AdPosition at) {
+      auto v = direct.createView(sdk::direct::kTestBannerUnitId, size, at);
+      direct.load(v);
+      directViews_.push_back(v);
+    };
+    if (state != Ads::MediationBannerAndMrec)
+      directView(direct.anchoredAdaptiveBanner(), sdk::direct::AdPosition::Bottom);
+    if (state == Ads::BannerAndDirectMrec)
+      directView(sdk::direct::DirectAdSdk::kMediumRectangle, sdk::direct::AdPosition::TopRight);
+    AdController* c = AdController::instance.get();
+    ASSERT_NE(c, nullptr) << "the scene's ad controller";
+    if (state == Ads::BannerAndMrec || state == Ads::MediationBannerAndMrec) {
+      const std::string unit = AdsIds::MRECBannerAdUnitId();
+      med->createView(AdFormat::MRec, unit, c->NativeBannerPos);
+      med->showView(AdFormat::MRec, unit);
+    }
+    if (state == Ads::MediationBannerAndMrec) {
+      const std::string unit = AdsIds::BannerAdUnitId();
+      med->setViewWidth(AdFormat::Banner, unit,
+                        c->isSmartBanner ? static_cast<float>(eng::ui::UiSystem::of(world).screen().width) : 320.0f);
+      med->createView(AdFormat::Banner, unit, c->bannerPosition);
+      med->showView(AdFormat::Banner, unit);
+    }
+    const std::size_t want = state == Ads::Banner ? 1 : 2;
+    for (int i = 0; i < 50 && adBoxes().size() < want; ++i) seconds(0.1);
+    ASSERT_GE(adBoxes().size(), want) << adsName(state) << ": the boxes are up";
+  }
+  // Lets the loads finish and the overlay draw what is up now.
+  void settle() { seconds(1); }
+
+  // The ad boxes on screen, named.
+  std::vector<std::pair<std::string, Rect>> adBoxes() {
+    std::vector<std::pair<std::string, Rect>> out;
+    auto* overlay = QuarnAdOverlay::instance.get();
+    if (!overlay) return out;
+    auto add = [&](const char* name, GameObject* o) {
+      if (o && o->activeInHierarchy()) out.emplace_back(name, o->getComponent<eng::ui::RectTransform>()->screenRect());
+    };
+    add("the mediation banner", overlay->bannerPanel());
+    add("the MREC", overlay->mrecPanel());
+    for (GameObject* d : overlay->directPanels()) add("a direct ad view", d);
+    return out;
+  }
+
+  // The faults of the controls under `root` on the screen as it is now, one line each.
+  void audit(GameObject& root, const std::string& where, std::vector<std::string>& faults) {
+    const eng::ui::Screen& screen = eng::ui::UiSystem::of(world).screen();
+    const Rect safe = screen.safeRect();
+    const auto boxes = adBoxes();
+    const GameObject* overlayRoot = QuarnAdOverlay::instance ? &QuarnAdOverlay::instance->gameObject() : nullptr;
+    walk(root, [&](GameObject& g) {
+      if (!g.activeInHierarchy()) return;
+      auto* sel = g.getComponent<eng::ui::Selectable>();
+      const bool control = (sel && sel->acceptsInput()) || g.getComponent<eng::ui::MoveStick>();
+      if (!control) return;
+      const Rect r = g.getComponent<eng::ui::RectTransform>()->screenRect();
+      const std::string at = where + " / " + g.path() + " " + str(r) + ": ";
+      // Behind a panel that takes the whole screen (a modal page) it is not in play now; any
+      // other graphic or ad box over part of it takes taps meant for it.
+      std::string coveredBy;
+      bool behindPage = false;
+      for (float fy : {0.15f, 0.5f, 0.85f})
+        for (float fx : {0.15f, 0.5f, 0.85f}) {
+          const eng::Vector2 p{r.x + r.width * fx, r.y + r.height * fy};
+          for (const eng::ui::UiHit& hit : eng::ui::UiSystem::of(world).input().raycastAll(p)) {
+            const GameObject* top = hit.object.get();
+            if (!top || isUnder(*top, g)) break;
+            const bool ad = overlayRoot && isUnder(*top, *overlayRoot);
+            const Rect tr = top->getComponent<eng::ui::RectTransform>()->screenRect();
+            if (!ad && inside(safe, tr)) behindPage = true;
+            else if (!ad && coveredBy.empty()) coveredBy = top->path() + " " + str(tr);
+          }
+        }
+      if (behindPage) return;
+      if (!inside(r, screen.fullRect())) faults.push_back(at + "off the screen");
+      else if (!inside(r, safe)) faults.push_back(at + "outside the safe area " + str(safe));
+      for (const auto& [name, box] : boxes) {
+        if (overlap(r, box)) faults.push_back(at + "under " + name + " " + str(box));
+      }
+      if (!coveredBy.empty()) faults.push_back(at + "covered by " + coveredBy);
+      auditTexts(g, where + " / ", faults);
+    });
+  }
+  // Every label under `root` fits its box: nothing clipped, nothing running over.
+  void auditTexts(GameObject& root, const std::string& at, std::vector<std::string>& faults) {
+    walk(root, [&](GameObject& t) {
+      auto* text = t.getComponent<eng::ui::Text>();
+      if (!t.activeInHierarchy() || !text || !text->enabled() || text->displayText().empty()) return;
+      auto* rt = t.getComponent<eng::ui::RectTransform>();
+      const Rect box = rt->screenRect();
+      const float scale = rt->rect().height > 0 ? box.height / rt->rect().height : 1;
+      const eng::gfx::TextFit fit = eng::gfx::fitText(*atlas_, *text, box, scale);
+      if (!fit.fits)
+        faults.push_back(at + t.path() + ": its text \"" + text->displayText() + "\" runs out of its box " + str(box) +
+                         " to " + str(fit.bounds));
+      // What it says must be readable: no ad box over its letters.
+      for (const auto& [name, ad] : adBoxes()) {
+        if (overlap(fit.bounds, ad))
+          faults.push_back(at + t.path() + ": its text \"" + text->displayText() + "\" lies under " + name + " " + str(ad));
+      }
+    });
+  }
+
+  void auditScene(const SceneCase& sc) {
+    auto loadAll = [&] {
+      for (const char* s : sc.before) load(s);
+      load(sc.scene);
+    };
+    loadAll();
+    std::vector<std::string> faults;
+    for (const Device& d : kDevices) {
+      setDevice(d);
+      for (Ads a : kAdStates) {
+        if (sc.reload) loadAll();
+        setAds(a);
+        for (const Panel& p : sc.panels) {
+          const std::string where = std::string(sc.scene) + " / " + p.name + " / " + d.name + " @" +
+                                    std::to_string(d.density).substr(0, 3) + " / " + adsName(a);
+          std::vector<std::pair<GameObject*, bool>> switched;  // to put back as they were
+          auto set = [&](GameObject& o, bool on) {
+            if (o.activeSelf() == on) return;
+            switched.emplace_back(&o, !on);
+            o.setActive(on);
+          };
+          // One panel at a time: the others shut, this one open with its parents.
+          for (const Panel& other : sc.panels)
+            if (&other != &p && !other.base)
+              for (const char* path : other.open) set(*obj(path), false);
+          for (const char* path : p.open)
+            for (eng::Transform* t = &obj(path)->transform(); t; t = t->parent()) set(t->gameObject(), true);
+          if (p.everyControl)
+            walk(*obj(p.open.front()), [&](GameObject& g) {
+              if (g.getComponent<eng::ui::Selectable>()) set(g, true);
+            });
+          world.forEachObject([&](GameObject& o) {
+            auto* c = o.getComponent<eng::ui::Canvas>();
+            if (!c || !c->isRootCanvas() || c->worldSpace || isOverlay(o)) return;
+            audit(o, where, faults);
+            if (p.open.empty()) auditTexts(o, where + " / ", faults);
+          });
+          for (const char* path : p.open) auditTexts(*obj(path), where + " / ", faults);
+          for (auto it = switched.rbegin(); it != switched.rend(); ++it) it->first->setActive(it->second);
+        }
+      }
+    }
+    std::string all;
+    std::set<std::string> seen;  // a label is checked with its control and with its panel
+    std::size_t count = 0;
+    for (const auto& f : faults)
+      if (seen.insert(f).second) {
+        all += f + "\n";
+        ++count;
+      }
+    faults.resize(count);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << all;
+  }
+  static bool isOverlay(const GameObject& o) {
+    return QuarnAdOverlay::instance && isUnder(o, QuarnAdOverlay::instance->gameObject());
+  }
+
+  static inline std::unique_ptr<eng::gfx::FontAtlas> atlas_;
+  std::vector<sdk::direct::ViewId> directViews_;
+};
+
+TEST_F(LayoutAudit, Splash) { auditScene(kScenes[0]); }
+TEST_F(LayoutAudit, MainMenu) { auditScene(kScenes[1]); }
+TEST_F(LayoutAudit, HouseHud) { auditScene(kScenes[2]); }
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "game/audio/FootstepSound.h"
 #include "game/audio/RoomTone.h"
 #include "game/captions/Captions.h"
+#include "game/hud/AlertHud.h"
 #include "game/core/PoolManager.h"
 #include "game/doors/CabinateDoor.h"
 #include "game/doors/Door.h"
@@ -119,6 +120,7 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<WindowOut, TriggerSystem>("WindowOut", "the window: completes task 4 once");
   r.add<EndingTrigger, TriggerSystem>("EndingTrigger", "the exit: completes the last task");
   r.add<Captions>("Captions", "the HUD's caption line for warning sounds");
+  r.add<AlertHud>("AlertHud", "the HUD's eye, dog ring, alert sting and catch fade");
   r.add<MainMenu>("MainMenu", "the main menu: play, modes, privacy and quit");
   r.add<FirstPlay>("FirstPlay", "the first launch's avatar and name steps");
   r.add<Profile_Manager>("Profile_Manager", "the player's name and its editor");

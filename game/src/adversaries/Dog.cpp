@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/captions/Captions.h"
+#include "game/hud/AlertHud.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 
@@ -51,6 +52,7 @@ void Dog::Enter_Trigger() {
     endGame -= eng::Time::fixedDeltaTime();
     if (endGame <= 0) {
       endGame = 0;
+      AlertHud::Caught(AlertHud::Catcher::Dog);
       gm->Punishment();
     }
   }

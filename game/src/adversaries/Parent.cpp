@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "game/captions/Captions.h"
 #include "game/hub/GameManager.h"
+#include "game/hud/AlertHud.h"
 #include "game/interaction/PlayerManager.h"
 
 namespace Tamsel {
@@ -66,7 +67,10 @@ void Parent::LateUpdate() {
 }
 
 void Parent::Attack_Func() {
-  if (GameManager* gm = GM.get()) gm->Punishment();
+  GameManager* gm = GM.get();
+  if (!gm) return;
+  AlertHud::Caught(parentType == ParentType::Father ? AlertHud::Catcher::Father : AlertHud::Catcher::Mother);
+  gm->Punishment();
 }
 
 void Parent::DetectPlayer() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
 #include "support/GameplayFixture.h"
@@ -73,10 +75,31 @@ TEST_F(Audio, MissingPiecesReportWithTheirOwnText) {
   EXPECT_EQ(log.count(eng::LogLevel::Info, "In AudioManager BG source is missing!"), 1);
 }
 
-TEST_F(Audio, TheManagerSurvivesSceneLoadsAndADuplicateStaysUnregistered) {
+TEST_F(Audio, OneManagerIsKeptAcrossLoadsAndItsMusicPlaysOn) {
   EXPECT_EQ(am->gameObject().scene(), world.scenes().keptScene());
-  loadText(kAudio);  // the same scene again: its audio manager is a second one
-  EXPECT_EQ(AudioManager::instance.get(), am);
+  Data::SetData_Int(Data::FileMusic, 1);
+  am->bgMusic->setLoop(true);
+  am->BackGrounds_Music(true, 1);
+  seconds(1);
+  const float before = am->bgMusic->time();
+  auto managers = [&] {
+    std::vector<AudioManager*> all;
+    world.findObjectsOfType(all, true);
+    return all;
+  };
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    loadText(kAudio);  // the same scene again, with an audio manager of its own
+    EXPECT_EQ(AudioManager::instance.get(), am) << "the first one stays registered";
+    const auto all = managers();
+    ASSERT_EQ(all.size(), 2u) << "the kept one and the new scene's own, none piled up";
+    for (AudioManager* m : all)
+      if (m != am) {
+        EXPECT_NE(m->gameObject().scene(), world.scenes().keptScene()) << "the newcomer goes with its scene";
+      }
+  }
+  EXPECT_TRUE(am->bgMusic->isPlaying());
+  EXPECT_GT(am->bgMusic->time(), before) << "the track plays on through the loads, not restarted";
 }
 
 }  // namespace

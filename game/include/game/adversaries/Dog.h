@@ -32,6 +32,8 @@ class Dog : public TriggerSystem {
   void Exit_Trigger() override;
 
   float countdown() const { return endGame; }  // seconds left before the child is caught
+  // The child is in the zone of this hungry dog, which barks and counts down.
+  bool barkingAtChild() const { return isBarking; }
 
   static void Bind(eng::TypeBuilder<Dog>& t);
 

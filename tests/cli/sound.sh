@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The game's sound as a player hears it, through the real mixer by the game clock
+# (--record-audio): a first launch from the splash through the menu into the house, home to the
+# menu and into the house again, with music on. The splash is silent; from the moment the menu
+# opens (10 s) no second falls below -40 dBFS, the music sits about -20 dBFS, and exactly one
+# music track sounds in every second.
+set -u
+exe=$1; root=$2
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; echo "$rec" | cut -c1-2000; exit 1; }
+out=$("$exe" --headless --scene Splash --scene-dir "$root/scenes" --data-dir "$tmp/data" \
+  --drive "$root/tests/drive/music_loads.jsonl" --record-audio "$tmp/run.wav" 2>&1) || { rec=$out; fail "exit $?"; }
+rec=$(printf '%s\n' "$out" | grep '^{"audio"')
+[ -n "$rec" ] || { rec=$out; fail "no recording line"; }
+printf '%s\n' "$out" | grep -q '"label":"houseAgain"' || fail "the script did not reach the house again"
+q() { printf '%s\n' "$rec" | jq -r "$1"; }
+[ "$(q .written)" = true ] || fail "the WAV was not written"
+[ "$(q .seconds)" -ge 45 ] || fail "too short a recording: $(q .seconds) s"
+[ "$(stat -c %s "$tmp/run.wav")" -gt $((45 * 48000 * 4)) ] || fail "the WAV holds less than the run"
+[ "$(q '[.rmsDb[0:10][] | select(. > -100)] | length')" -eq 0 ] || fail "the splash is not silent"
+[ "$(q '[.rmsDb[10:][] | select(. < -40)] | length')" -eq 0 ] || fail "a second below -40 dBFS after the menu opened"
+[ "$(q '[.rmsDb[10:][] | select(. > -30 and . < -12)] | length')" -eq "$(q '.rmsDb[10:] | length')" ] \
+  || fail "the music is not about -20 dBFS"
+[ "$(q '[.musicVoices[] | select(. > 1)] | length')" -eq 0 ] || fail "two music tracks at once"
+[ "$(q '[.musicVoices[10:][] | select(. != 1)] | length')" -eq 0 ] || fail "a second without its music track"
+echo "sound: ok"

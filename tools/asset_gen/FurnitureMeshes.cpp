@@ -155,6 +155,27 @@ Mesh dogBowl() {
   return m;
 }
 
+// A flush ceiling light: a glowing dome under a white rose. 0.1 m tall; its top (y = 0.1)
+// goes against the ceiling.
+Mesh ceilingLamp() {
+  Mesh m("ceiling_lamp");
+  m.sphere("dome", "bulb_glass", at({0, 0.06f, 0}), 0.2f, 4, 14, {1, 0.25f, 1});
+  m.cylinder("rose", "paint_white", at({0, 0.07f, 0}), 0.22f, 0.03f, 14);
+  m.ground();
+  return m;
+}
+
+// A pendant light: a cone shade with its bulb on a cord from a ceiling rose. 0.6 m tall.
+Mesh pendantLamp() {
+  Mesh m("pendant_lamp");
+  m.frustum("shade", "shade", at({0, 0, 0}), 0.2f, 0.06f, 0.18f, 14);
+  m.sphere("bulb", "bulb_glass", at({0, 0.05f, 0}), 0.05f, 4, 8);
+  m.cylinder("cord", "black", at({0, 0.18f, 0}), 0.006f, 0.4f, 5);
+  m.cylinder("rose", "paint_white", at({0, 0.58f, 0}), 0.06f, 0.02f, 10);
+  m.ground();
+  return m;
+}
+
 // A table lamp: weighted base, stem and a cone shade open at the bottom.
 Mesh lamp() {
   Mesh m("lamp");
@@ -195,6 +216,6 @@ Mesh keys() {
 
 }  // namespace
 
-std::vector<Mesh> furnitureMeshes() { return {table(), chair(), bed(), door(), drawer(), oven(), ovenDoor(), keypadLock(), meat(), mop(), dogBowl(), lamp(), bulb(), keys()}; }
+std::vector<Mesh> furnitureMeshes() { return {table(), chair(), bed(), door(), drawer(), oven(), ovenDoor(), keypadLock(), meat(), mop(), dogBowl(), ceilingLamp(), pendantLamp(), lamp(), bulb(), keys()}; }
 
 }  // namespace assetgen

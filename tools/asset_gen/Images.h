@@ -13,7 +13,9 @@ struct Image {
   Canvas canvas;
 };
 
-std::vector<Image> surfaceTextures();  // textures/wood.png, tiles.png, wallpaper.png
+// textures/wood, tiles, wallpaper, paint, floral, wall_tiles, carpet, boards, checker, concrete
+// (each a metre of surface), and views/garden.png (a window's view, stretched over the glass).
+std::vector<Image> surfaceTextures();
 std::vector<Image> avatarImages();     // avatars/avatar_0.png .. avatar_5.png
 std::vector<Image> iconImages();       // icons/key.png, meat.png, bulb.png, ad_badge.png, mop.png, dust.png
 

@@ -7,7 +7,8 @@
 
 namespace assetgen {
 
-// table, chair, bed, door, drawer, oven, oven_door, keypad_lock, meat, mop, dog_bowl, lamp, bulb, keys.
+// table, chair, bed, door, drawer, oven, oven_door, keypad_lock, meat, mop, dog_bowl, ceiling_lamp,
+// pendant_lamp, lamp, bulb, keys.
 std::vector<Mesh> furnitureMeshes();
 // parent_idle, parent_walking, parent_sitting, parent_attack, dog_idle, dog_attack, dog_eating.
 std::vector<Mesh> figureMeshes();

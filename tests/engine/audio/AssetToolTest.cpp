@@ -109,7 +109,7 @@ struct ObjGroup {
 TEST_F(AssetToolTest, MeshesAreWellFormedObjWithTheEnginesWinding) {
   const char* const expected[] = {"table",          "chair",          "bed",           "door",          "drawer",
                                   "oven",           "oven_door",      "keypad_lock",   "meat",          "mop",
-                                  "dog_bowl",       "lamp",           "bulb",          "keys",          "parent_idle",
+                                  "dog_bowl",       "ceiling_lamp",   "pendant_lamp",  "lamp",           "bulb",          "keys",          "parent_idle",
                                   "parent_walking", "parent_sitting", "parent_attack", "dog_idle",      "dog_attack",
                                   "dog_eating"};
   std::set<std::string> materials;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "Autoplay.h"
 #include "Drive.h"
 #include "Session.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -56,8 +56,9 @@ int runHeadless(const RunOptions& opt) {
 }
 
 std::string startupScene(const std::string& sceneDir) {
-  std::ifstream in(sceneDir + "/build.json");
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  auto text = eng::readFileText(sceneDir + "/build.json");
+  if (!text) return {};
+  auto j = nlohmann::json::parse(text.value(), nullptr, false);
   if (j.is_array() && !j.empty() && j[0].is_string()) return j[0].get<std::string>();
   return {};
 }

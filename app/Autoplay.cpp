@@ -28,7 +28,7 @@ std::unique_ptr<Tamsel::AutoPlayer> openAutoplay(eng::World& world, std::uint64_
 
 int playAutoplay(Tamsel::AutoPlayer& bot, std::uint64_t seed) {
   const Tamsel::AutoplayResult& result = bot.run();
-  std::printf("%s\n", result.summary(seed).dump().c_str());
+  std::printf("%s\n", result.summary(seed).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   std::fflush(stdout);
   return result.escaped ? 0 : 1;
 }

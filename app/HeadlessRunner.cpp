@@ -51,7 +51,7 @@ int runHeadless(const RunOptions& opt) {
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);
 
-  std::printf("%s\n", runSummary(world, world.time().frameCount).dump().c_str());
+  std::printf("%s\n", runSummary(world, world.time().frameCount).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

@@ -21,7 +21,8 @@ int runMap(const RunOptions& run, const std::string& file, int width, int height
   eng::Log::setStderr(false);
   // Refuse a file that cannot be written before the level loads. Appending creates nothing
   // that was not there, and leaves what was there until the picture replaces it.
-  const bool existed = std::filesystem::exists(file);
+  std::error_code ec;  // a name too long or a loop of links: fopen says why below
+  const bool existed = std::filesystem::exists(file, ec);
   if (FILE* probe = std::fopen(file.c_str(), "ab")) {
     std::fclose(probe);
     if (!existed) std::remove(file.c_str());
@@ -63,7 +64,8 @@ int runMap(const RunOptions& run, const std::string& file, int width, int height
                                   {"taskSpots", plan.tasks.size()},
                                   {"zones", plan.zones.size()},
                                   {"walkers", plan.walkers.size()}};
-  std::printf("%s\n", summary.dump().c_str());
+  // A file name need not be UTF-8: its other bytes print as U+FFFD.
+  std::printf("%s\n", summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

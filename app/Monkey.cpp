@@ -355,11 +355,11 @@ int runMonkey(const RunOptions& opt) {
     if (growth > kMaxGrowthBytes) {
       std::fprintf(stderr, "tiptoe: monkey seed %llu failed: memory grew by %.1f MiB (from %.1f to %.1f MiB) after the warm-up\n",
                    static_cast<unsigned long long>(opt.seed), mebibytes(growth), mebibytes(warm), mebibytes(end));
-      std::printf("%s\n", summary.dump().c_str());
+      std::printf("%s\n", summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
       return 1;
     }
   }
-  std::printf("%s\n", summary.dump().c_str());
+  std::printf("%s\n", summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

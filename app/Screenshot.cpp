@@ -163,7 +163,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
                             {"meshesCulled", stats.meshesCulled},
                             {"firstFrameMs", static_cast<int>(firstFrameMs + 0.5)},
                             {"peakResidentMB", static_cast<int>(peakResidentMB() + 0.5)}};
-  std::printf("%s\n", summary.dump().c_str());
+  std::printf("%s\n", summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

@@ -82,7 +82,9 @@ Result<std::string> fileInsideFolder(std::string_view folder, std::string_view r
 bool fileExists(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return false;
   std::error_code ec;
-  return std::filesystem::exists(std::filesystem::path(path), ec);
+  if (std::filesystem::exists(std::filesystem::path(path), ec)) return true;
+  // A loop of links or a name too long is something there that cannot be read: reading says why.
+  return ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory;
 }
 
 }  // namespace eng

@@ -25,8 +25,9 @@ Result<std::string> fileInsideFolder(std::string_view folder, std::string_view r
 // a folder, else why not.
 std::string relativeNameProblem(std::string_view relative);
 
-// Whether a file or a folder is at `path` (a link to nothing is nothing); false for a name that
-// cannot be a path. For callers whose fallback or message differs when there is nothing.
+// False when nothing is at `path` (a link to nothing is nothing, and so is a name with a NUL);
+// true for a file, a folder, or anything else a read would fail on with its own reason (a loop
+// of links, a name too long). For callers whose fallback or message differs when there is nothing.
 bool fileExists(std::string_view path);
 
 }  // namespace eng

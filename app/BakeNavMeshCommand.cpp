@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FileText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshComponents.h"
@@ -43,11 +43,12 @@ int bake(const std::string& scene, const std::string& sceneDir, bool check) {
   if (auto built = surface->build(); !built) return fail(2, scene + ": " + built.error());
 
   const std::string path = world.scenes().sceneDirectory() + "/" + surface->bakedFile;
+  if (auto inside = eng::fileInsideFolder(world.scenes().sceneDirectory(), surface->bakedFile); !inside)
+    return fail(2, scene + ": NavMeshSurface.bakedFile \"" + surface->bakedFile + "\" " + inside.error());
   const std::vector<std::uint8_t> bytes = surface->mesh().save();
   if (check) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (old != bytes) return fail(1, path + " is stale: run scripts/bake-navmesh");
+    auto old = eng::readFileText(path);
+    if (!old || old.value() != std::string(bytes.begin(), bytes.end())) return fail(1, path + " is stale: run scripts/bake-navmesh");
     std::printf("%s: current\n", path.c_str());
     return 0;
   }

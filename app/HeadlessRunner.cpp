@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "engine/audio/CaptureAudioBackend.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -136,8 +137,9 @@ int playHeadless(eng::World& world, const RunOptions& opt) {
 }
 
 std::string startupScene(const std::string& sceneDir) {
-  std::ifstream in(sceneDir + "/build.json");
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  auto text = eng::readFileText(sceneDir + "/build.json");
+  if (!text) return {};
+  auto j = nlohmann::json::parse(text.value(), nullptr, false);
   if (j.is_array() && !j.empty() && j[0].is_string()) return j[0].get<std::string>();
   return {};
 }

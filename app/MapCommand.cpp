@@ -22,7 +22,8 @@ int runMap(const RunOptions& run, const std::string& file, int width, int height
   eng::Log::setStderr(false);
   // Refuse a file that cannot be written before the level loads. Appending creates nothing
   // that was not there, and leaves what was there until the picture replaces it.
-  const bool existed = std::filesystem::exists(file);
+  std::error_code ec;  // a name too long or a loop of links: fopen says why below
+  const bool existed = std::filesystem::exists(file, ec);
   if (FILE* probe = std::fopen(file.c_str(), "ab")) {
     std::fclose(probe);
     if (!existed) std::remove(file.c_str());

@@ -14,8 +14,13 @@
 //   tiptoe bake-navmesh [--scene NAME|FILE] [--check]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -63,6 +68,16 @@ const char* kUsage =
 // The screen --autoplay lays out for unless --size names one, pixels.
 constexpr int kAutoplayWidth = 2340, kAutoplayHeight = 1080;
 
+// The flags that take a path or a name; an empty one (--scene "") is refused rather than read as
+// none. (An empty number is refused by its own range check.)
+constexpr std::string_view kTextFlags[] = {"--settings", "--map",   "--scene",      "--data-dir",
+                                           "--scene-dir", "--drive", "--screenshot", "--room"};
+
+// Flags that only a window reads; a headless run would drop them without a word.
+constexpr std::string_view kWindowOnlyFlags[] = {"--fullscreen", "--fps", "--at", "--no-vsync"};
+// Flags of a run that plays; a map is drawn after one frame and would drop them.
+constexpr std::string_view kPlayFlags[] = {"--drive", "--seconds", "--at", "--frame-step", "--fps", "--fullscreen", "--no-vsync"};
+
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
   return 2;
@@ -79,8 +94,14 @@ int main(int argc, char** argv) {
   std::string windowError;
   std::string map;
   bool secondsGiven = false;
+  std::set<std::string, std::less<>> given;  // every flag counts once: a second one is a mistake, not an update
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
+    if (a.starts_with("--") && !given.insert(std::string(a)).second)
+      return usageError(std::string(a) + " is given twice: give it once");
+    if (std::find(std::begin(kTextFlags), std::end(kTextFlags), a) != std::end(kTextFlags) && i + 1 < argc &&
+        argv[i + 1][0] == '\0')
+      return usageError(std::string(a) + " needs a value, not an empty one");
     auto value = [&](std::string_view flag) -> const char* {
       if (i + 1 >= argc) return nullptr;
       (void)flag;
@@ -148,17 +169,29 @@ int main(int argc, char** argv) {
   }
   if (opt.frameStep > 0 && (!opt.headless || opt.autoplay || opt.monkey))
     return usageError("--frame-step paces a headless run or script: add --headless (not with --autoplay or --monkey)");
-  if (opt.monkey && (!opt.headless || !window.screenshot.empty() || !map.empty()))
-    return usageError("--monkey runs headless only: add --headless");
+  if (opt.monkey && (!window.screenshot.empty() || !map.empty()))
+    return usageError("--monkey runs headless only: it cannot take a --screenshot or a --map");
+  if (opt.monkey && !opt.headless) return usageError("--monkey runs headless only: add --headless");
   if (!opt.recordAudio.empty() && (!opt.headless || opt.autoplay || opt.monkey))
     return usageError("--record-audio records a headless run or script: add --headless (not with --autoplay or --monkey)");
   if (opt.monkey && (!opt.drive.empty() || opt.autoplay))
     return usageError("--monkey, --drive and --autoplay are three ways to play: pick one");
-  if (opt.sceneDir.empty()) opt.sceneDir = TIPTOE_SCENE_DIR;
+  if (secondsGiven && !opt.drive.empty())
+    return usageError("--seconds and --drive cannot be combined: a script plays to its own end");
+  if (opt.headless)
+    for (std::string_view flag : kWindowOnlyFlags)
+      if (given.contains(flag)) return usageError(std::string(flag) + " is for a window: not with --headless");
+  if (opt.sceneDir.empty()) {
+    opt.sceneDir = TIPTOE_SCENE_DIR;
+  } else if (std::error_code ec; !std::filesystem::is_directory(opt.sceneDir, ec)) {
+    return usageError("--scene-dir " + opt.sceneDir + ": " + (ec ? ec.message() : std::string("not a folder")));
+  }
   if (!window.room.empty() && window.screenshot.empty()) return usageError("--room needs --screenshot");
   if (!window.room.empty() && !opt.drive.empty()) return usageError("--room and --drive cannot be combined");
   if (!map.empty()) {
     if (!window.screenshot.empty()) return usageError("--map and --screenshot cannot be combined");
+    for (std::string_view flag : kPlayFlags)
+      if (given.contains(flag)) return usageError("--map draws the level after one frame: it takes no " + std::string(flag));
     if (opt.scene.empty()) opt.scene = "GamePlay";  // the level, not the start-up scene
     return tiptoe::runMap(opt, map, window.width, window.height);
   }

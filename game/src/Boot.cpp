@@ -1,10 +1,10 @@
 #include "game/Boot.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/FileText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/driver/ScriptDriver.h"
@@ -60,7 +60,7 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
   Tweens(world);
   auto& audio = eng::AudioService::install(world, std::move(options.audio));
   std::string catalogue = world.scenes().sceneDirectory() + "/clips.json";
-  if (std::filesystem::exists(catalogue))
+  if (eng::fileExists(catalogue))
     if (auto st = audio.clips().loadFile(catalogue); !st) return st;
   // The synthesised sounds, after the catalogue (a catalogue entry replaces a clip whole).
   // They are rendered on first play, so headless runs never pay for them.

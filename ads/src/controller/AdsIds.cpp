@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 #include "ads/core/DataDirectory.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -89,11 +89,11 @@ eng::Status AdsIds::fromJson(const nlohmann::json& j) {
 }
 
 eng::Status AdsIds::loadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return eng::Status::fail(path + ": cannot be read");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded()) return eng::Status::fail(path + ": malformed JSON");
-  if (auto st = fromJson(j); !st) return eng::Status::fail(path + ": " + st.error());
+  auto text = eng::readFileText(path);
+  if (!text) return text.status();
+  const nlohmann::json parsed = nlohmann::json::parse(text.value(), nullptr, false);
+  if (parsed.is_discarded()) return eng::Status::fail(path + ": malformed JSON");
+  if (auto st = fromJson(parsed); !st) return eng::Status::fail(path + ": " + st.error());
   // An empty id switches its format off, which a file may mean; say so, once each, so that a
   // file of blanks is not a silent end to every ad.
   const Values& v = current();

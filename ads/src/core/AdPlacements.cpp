@@ -1,10 +1,10 @@
 #include "ads/core/AdPlacements.h"
 
-#include <fstream>
 #include <variant>
 
 #include "ads/core/DataDirectory.h"
 #include "ads/remote/QuarnRemoteConfig.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace ads {
@@ -67,11 +67,11 @@ eng::Result<AdPlacements> AdPlacements::fromJson(const json& j, const std::strin
 }
 
 eng::Result<AdPlacements> AdPlacements::loadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return eng::Result<AdPlacements>::fail(path + ": cannot be read");
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return eng::Result<AdPlacements>::fail(path + ": malformed JSON");
-  return fromJson(j, path);
+  auto text = eng::readFileText(path);
+  if (!text) return text.status();
+  const nlohmann::json parsed = nlohmann::json::parse(text.value(), nullptr, false);
+  if (parsed.is_discarded()) return eng::Result<AdPlacements>::fail(path + ": malformed JSON");
+  return fromJson(parsed, path);
 }
 
 std::string AdPlacements::defaultFile() { return dataDirectory() + "/placements.json"; }

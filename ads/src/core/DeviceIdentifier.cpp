@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include <unistd.h>
+
+#include "engine/core/FileText.h"
 
 namespace ads {
 
@@ -22,7 +24,8 @@ std::uint64_t fnv1a(std::string_view text, std::uint64_t basis) {
 
 std::string machineSeed() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-    std::ifstream in(path);
+    auto text = eng::readFileText(path);
+    std::istringstream in(text ? text.value() : std::string());
     std::string id;
     if (in >> id && !id.empty()) return id;
   }

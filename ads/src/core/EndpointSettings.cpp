@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "ads/core/DataDirectory.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
 
@@ -72,11 +72,11 @@ eng::Result<EndpointSettings> EndpointSettings::fromJson(const nlohmann::json& j
 
 eng::Result<EndpointSettings> EndpointSettings::loadFile(const std::string& path) {
   using R = eng::Result<EndpointSettings>;
-  std::ifstream in(path);
-  if (!in) return R::fail(path + ": cannot be read");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded()) return R::fail(path + ": malformed JSON");
-  auto s = fromJson(j);
+  auto text = eng::readFileText(path);
+  if (!text) return R::fail(text.error());
+  const nlohmann::json parsed = nlohmann::json::parse(text.value(), nullptr, false);
+  if (parsed.is_discarded()) return R::fail(path + ": malformed JSON");
+  auto s = fromJson(parsed);
   if (!s) return R::fail(path + ": " + s.error());
   if (!s->caFile.empty()) {
     // A relative CA file is found beside the settings file that names it.

@@ -1,9 +1,9 @@
 #include "ads/device/AdsSettings.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "ads/core/DataDirectory.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 void AdsSettings::Bind(eng::TypeBuilder<AdsSettings>& t) {
@@ -18,9 +18,9 @@ void AdsSettings::Awake() {
 eng::Status AdsSettings::load() {
   std::filesystem::path path(file);
   if (path.is_relative()) path = std::filesystem::path(ads::dataDirectory()) / path;
-  std::ifstream in(path);
-  if (!in) return eng::Status::fail(path.string() + ": cannot be read");
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  auto text = eng::readFileText(path.string());
+  if (!text) return text.status();
+  auto j = nlohmann::json::parse(text.value(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return eng::Status::fail(path.string() + ": expected a JSON object");
   DeviceSettings settings;
   if (auto it = j.find("deviceSettings"); it != j.end()) {

@@ -1,8 +1,7 @@
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/core/FileText.h"
 
 #include <cassert>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,11 +58,10 @@ Status AudioClipLibrary::loadFromText(std::string_view text, std::string_view fi
 }
 
 Status AudioClipLibrary::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::fail(path + ": cannot open the clip catalogue");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadFromText(ss.str(), path);
+  if (!fileExists(path)) return Status::fail(path + ": cannot open the clip catalogue");
+  auto text = readFileText(path);
+  if (!text) return text.status();
+  return loadFromText(text.value(), path);
 }
 
 }  // namespace eng

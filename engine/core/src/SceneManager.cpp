@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/FileText.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -50,9 +49,14 @@ void SceneManager::loadBuildList() {
   if (buildLoaded_) return;
   buildLoaded_ = true;
   if (dir_.empty()) return;
-  std::ifstream in(dir_ + "/build.json");
-  if (!in) return;
-  json j = json::parse(in, nullptr, false);
+  const std::string file = dir_ + "/build.json";
+  if (!fileExists(file)) return;  // no build list: build indices are unset
+  auto text = readFileText(file);
+  if (!text) {
+    Log::warning(text.error() + "; build indices are unset");
+    return;
+  }
+  json j = json::parse(text.value(), nullptr, false);
   if (!j.is_array()) {
     Log::warning(dir_ + "/build.json: expected a list of scene names; build indices are unset");
     return;
@@ -82,11 +86,10 @@ std::string SceneManager::resolvePath(std::string_view nameOrPath, std::string* 
 }
 
 Result<json> SceneManager::readFile(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<json>::fail(path + ": cannot open the scene file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseJsonText(ss.str(), path, {kMaxSceneJsonDepth});
+  if (!fileExists(path)) return Result<json>::fail(path + ": cannot open the scene file");
+  auto text = readFileText(path);
+  if (!text) return text.status();
+  return parseJsonText(text.value(), path, {kMaxSceneJsonDepth});
 }
 
 SceneInfo& SceneManager::newScene(const std::string& name, const std::string& path) {
@@ -125,6 +128,13 @@ const char* unknownKey(const json& j, const char* const (&keys)[N]) {
 
 std::string joinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
+}
+
+// A file name as an error line shows it: a NUL byte as "\u0000", so the line is not cut there.
+std::string shownName(const std::string& file) {
+  std::string out;
+  for (char c : file) out += c == '\0' ? std::string("\\u0000") : std::string(1, c);
+  return out;
 }
 
 // A "prefab" value as the key it is cached and compared under ("prefabs/./Door.json" is
@@ -210,15 +220,23 @@ struct Builder {
   // The parsed content of a prefab file, read once per load; null after an error.
   const json* prefabFile(const std::string& key, const std::string& label, Status& st) {
     if (auto it = prefabFiles.find(key); it != prefabFiles.end()) return &it->second;
+    // The path text is checked already; a link inside the folder may still lead out of it.
+    auto inside = fileInsideFolder(dir.empty() ? std::string(".") : dir, key);
+    if (!inside) {
+      st = failAt(label, "\"prefab\" " + inside.error());
+      return nullptr;
+    }
     const std::string full = (dir.empty() ? std::string(".") : dir) + "/" + key;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    if (!fileExists(full)) {
       st = failAt(label, "cannot open the prefab file " + full);
       return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = parseJsonText(ss.str(), key, {SceneManager::kMaxSceneJsonDepth});
+    auto text = readFileText(full);
+    if (!text) {
+      st = failAt(label, text.error());
+      return nullptr;
+    }
+    auto parsed = parseJsonText(text.value(), key, {SceneManager::kMaxSceneJsonDepth});
     if (!parsed) {
       st = failAt(label, parsed.error());
       return nullptr;
@@ -323,14 +341,14 @@ struct Builder {
       auto label = [&] {
         std::string l = shown + " (prefab ";
         for (std::size_t i = 0; i < files.size(); ++i) l += files[i] + " > ";
-        return l + (ref->is_string() ? ref->get<std::string>() : std::string("?")) + ")";
+        return l + (ref->is_string() ? shownName(ref->get<std::string>()) : std::string("?")) + ")";
       };
       if (!ref->is_string())
         return failAt(label(), "\"prefab\" must be a file path string, got " + detail::describeJson(*ref));
       const std::string key = prefabKey(ref->get<std::string>());
       if (key.empty())
         return failAt(label(), "\"prefab\" must be a path relative to the scene folder and inside it "
-                               "(no leading \"/\", no \"..\"), got \"" + ref->get<std::string>() + "\"");
+                               "(no leading \"/\", no \"..\"), got \"" + shownName(ref->get<std::string>()) + "\"");
       auto seen = [&](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), key) != v.end(); };
       if (seen(outer.chain) || seen(files)) {
         std::string cycle;

@@ -3,12 +3,11 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "DriveQueries.h"
 #include "DriveScript.h"
+#include "engine/core/FileText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -140,16 +139,14 @@ Status ScriptDriver::load(std::string_view text, std::string_view file) {
 }
 
 Status ScriptDriver::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto text = fileExists(path) ? readFileText(path) : Result<std::string>::fail(path + ": cannot open the script");
+  if (!text) {
     script_.reset();
     state_ = DriveState::Failed;
-    failure_ = {0, path + ": cannot open the script", 2};
+    failure_ = {0, text.error(), 2};
     return Status::fail(failure_.message);
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load(ss.str(), path);
+  return load(text.value(), path);
 }
 
 DriveState ScriptDriver::run() {

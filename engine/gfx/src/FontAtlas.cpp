@@ -1,7 +1,6 @@
 #include "engine/gfx/FontAtlas.h"
+#include "engine/core/FileText.h"
 
-#include <fstream>
-#include <iterator>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -18,9 +17,10 @@ const std::uint32_t kExtra[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 
 constexpr int kWhiteRows = 8;  // rows kept free at the bottom of the atlas for the white block
 
 Result<std::vector<unsigned char>> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<std::vector<unsigned char>>::fail("cannot open font " + path);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  if (!fileExists(path)) return Result<std::vector<unsigned char>>::fail("cannot open font " + path);
+  auto text = readFileText(path);
+  if (!text) return text.status();
+  return std::vector<unsigned char>(text.value().begin(), text.value().end());
 }
 
 }  // namespace

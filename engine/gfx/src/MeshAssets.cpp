@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <tiny_obj_loader.h>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace eng::gfx {
@@ -21,9 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 Result<std::string> readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<std::string>::fail(path + ": cannot be read (" + (fs::exists(path) ? "no access" : "no such file") + ")");
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!fileExists(path)) return Result<std::string>::fail(path + ": cannot be read (no such file)");
+  return readFileText(path);
 }
 
 // 1-based number of the first line for which `match(keyword, rest)` holds; 0 when none does.

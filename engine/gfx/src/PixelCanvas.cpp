@@ -115,22 +115,29 @@ void PixelCanvas::strokePolygon(std::span<const Vector2> pts, float width, Rgba 
     });
     return;
   }
-  // Dashes run on across corners: the pattern's phase carries from one edge to the next.
-  float phase = 0;
+  // Dashes run on across corners: the pattern's place (0 to 2 * dash: a dash, then a gap of the
+  // same length) carries from one edge to the next. Each step ends exactly on a boundary of the
+  // pattern or at the edge's end, so rounding can never leave a step too short to move on.
+  float pos = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
     const Vector2 a = pts[i], b = pts[(i + 1) % pts.size()];
     const float len = (b - a).length();
-    if (len <= 0) continue;
+    if (!(len > 0) || !std::isfinite(len)) continue;
     const Vector2 dir = (b - a) * (1.0f / len);
     float t = 0;
     while (t < len) {
-      const float inPeriod = std::fmod(phase, 2 * dash);
-      const bool on = inPeriod < dash;
-      const float run = std::min(len - t, (on ? dash : 2 * dash) - inPeriod);
-      if (on) line(a + dir * t, a + dir * (t + run), width, colour);
-      t += run;
-      phase += run;
+      const bool on = pos < dash;
+      const float toBoundary = (on ? dash : 2 * dash) - pos;
+      if (toBoundary >= len - t || t + toBoundary <= t) {
+        if (on) line(a + dir * t, b, width, colour);
+        pos = std::min(pos + (len - t), on ? dash : 2 * dash);
+        break;
+      }
+      if (on) line(a + dir * t, a + dir * (t + toBoundary), width, colour);
+      t += toBoundary;
+      pos = on ? dash : 0;
     }
+    if (pos >= 2 * dash) pos = 0;
   }
 }
 

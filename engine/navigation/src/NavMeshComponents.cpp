@@ -1,9 +1,8 @@
 #include "engine/navigation/NavMeshComponents.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "engine/core/FileText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -40,18 +39,31 @@ Status NavMeshSurface::build() {
   return mesh_.build(input, s);
 }
 
+std::string NavMeshSurface::bakedFileProblem(const Json& value) {
+  const std::string& file = value.get_ref<const std::string&>();
+  if (file.empty()) return {};
+  // The folder is checked again when the file is read: a link in it may still lead out.
+  return relativeNameProblem(file);
+}
+
 NavMesh& NavMeshSurface::mesh() {
   if (ready_) return mesh_;
   ready_ = true;
   if (!bakedFile.empty()) {
-    std::string path = world().scenes().sceneDirectory() + "/" + bakedFile;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in && !bytes.empty()) {
+    const std::string path = world().scenes().sceneDirectory() + "/" + bakedFile;
+    auto inside = fileInsideFolder(world().scenes().sceneDirectory(), bakedFile);
+    auto text = inside && fileExists(path) ? readFileText(path) : Result<std::string>(std::string());
+    if (!inside) {
+      Log::warning(gameObject().path() + ": NavMeshSurface.bakedFile \"" + bakedFile + "\" " + inside.error() +
+                   "; building it instead");
+    } else if (!text) {
+      Log::warning(text.error() + "; building it instead");
+    } else if (text.value().empty()) {
+      Log::warning(path + ": baked navigation mesh not found; building it instead");
+    } else {
+      const std::vector<std::uint8_t> bytes(text.value().begin(), text.value().end());
       if (auto st = mesh_.load(bytes); st) return mesh_;
       else Log::warning(path + ": baked navigation mesh rejected (" + st.error() + "); building it instead");
-    } else {
-      Log::warning(path + ": baked navigation mesh not found; building it instead");
     }
   }
   if (auto st = build(); !st) Log::warning(gameObject().path() + ": NavMeshSurface: " + st.error());

@@ -1,11 +1,10 @@
 #include "engine/audio/SdlWavReader.h"
+#include "engine/core/FileText.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -44,9 +43,10 @@ Result<AudioPcm> decodeWav(std::span<const std::uint8_t> bytes, std::string_view
 }
 
 Result<AudioPcm> loadWavFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<AudioPcm>::fail(path + ": cannot open");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!fileExists(path)) return Result<AudioPcm>::fail(path + ": cannot open");
+  auto text = readFileText(path);
+  if (!text) return text.status();
+  const std::vector<std::uint8_t> bytes(text.value().begin(), text.value().end());
   return decodeWav(bytes, path);
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/ScreenInfo.h"
@@ -55,11 +55,11 @@ eng::Result<SimulatedDirectSettings> SimulatedDirectSettings::fromJson(const jso
 
 eng::Result<SimulatedDirectSettings> SimulatedDirectSettings::loadFile(const std::string& path) {
   using R = eng::Result<SimulatedDirectSettings>;
-  std::ifstream in(path);
-  if (!in) return R::fail(path + ": cannot be read");
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return R::fail(path + ": malformed JSON");
-  auto r = fromJson(j);
+  auto text = eng::readFileText(path);
+  if (!text) return R::fail(text.error());
+  const nlohmann::json parsed = nlohmann::json::parse(text.value(), nullptr, false);
+  if (parsed.is_discarded()) return R::fail(path + ": malformed JSON");
+  auto r = fromJson(parsed);
   if (!r) return R::fail(path + ": " + r.error());
   return r;
 }

@@ -1,11 +1,10 @@
 #include "sdk/mediation/SimulatedMediationSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <type_traits>
 
+#include "engine/core/FileText.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
@@ -187,11 +186,9 @@ eng::Result<SimulatedMediationSettings> SimulatedMediationSettings::loadFile(con
 }
 
 eng::Status SimulatedMediationSettings::mergeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return eng::Status::fail(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = eng::parseJsonText(text.str(), path, {64});
+  auto text = eng::readFileText(path);
+  if (!text) return text.status();
+  auto parsed = eng::parseJsonText(text.value(), path, {64});
   if (!parsed) return parsed.status();
   const json& j = parsed.value();
   if (!j.is_object()) return eng::Status::fail(path + ": expected an object");

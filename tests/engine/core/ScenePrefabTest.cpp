@@ -129,11 +129,18 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
+// A file's text that makes it a folder, or a link to the path after the arrow.
+const std::string kFolder = "<folder>", kLinkTo = "-> ";
+
 class BadPrefabs : public Prefabs, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadPrefabs, FailWithOneLineNamingTheInstanceAndTheFile) {
   auto& c = GetParam();
-  for (auto& [file, text] : c.files) write(file, text);
+  for (auto& [file, text] : c.files) {
+    if (text == kFolder) std::filesystem::create_directories(dir / file);
+    else if (text.rfind(kLinkTo, 0) == 0) std::filesystem::create_symlink(text.substr(kLinkTo.size()), dir / file);
+    else write(file, text);
+  }
   auto r = world.scenes().loadFromText(R"({"objects": [{"name": "House", "children": [)" + c.scene + "]}]}", "bad.json");
   ASSERT_FALSE(r) << c.what;
   EXPECT_NE(r.error().find(c.expected), std::string::npos) << c.what << ": " << r.error();
@@ -186,6 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"absolute path", {}, R"({"name": "X", "prefab": "/etc/hostname"})",
                 "\"prefab\" must be a path relative to the scene folder"},
         BadCase{"not a string", {}, R"({"name": "X", "prefab": 3})", "\"prefab\" must be a file path string"},
+        BadCase{"a folder", {{"prefabs/Dir.json", kFolder}}, R"({"name": "X", "prefab": "prefabs/Dir.json"})",
+                "/prefabs/Dir.json: cannot be read: is a directory"},
+        BadCase{"a link out of the folder", {{"prefabs/Out.json", kLinkTo + "/etc/hostname"}},
+                R"({"name": "X", "prefab": "prefabs/Out.json"})",
+                "House/X (prefab prefabs/Out.json): \"prefab\" leads out of the folder"},
+        BadCase{"a NUL in the path", {}, R"({"name": "X", "prefab": "prefabs/a\u0000/../../b.json"})",
+                "House/X (prefab prefabs/a\\u0000/../../b.json): \"prefab\" must be a path relative to the scene folder "
+                "and inside it (no leading \"/\", no \"..\"), got \"prefabs/a\\u0000/../../b.json\""},
         BadCase{"children too deep through a prefab", {{"prefabs/Deep.json", nested(200, R"({"name": "End"})")}},
                 nested(60, R"({"name": "X", "prefab": "prefabs/Deep.json"})"), "children nested deeper than 256 levels"}),
     test::NameFromWhat());

@@ -49,6 +49,21 @@ TEST(PixelCanvas, DashedOutlinesLeaveGaps) {
   EXPECT_GT(dark, 15);
 }
 
+// A room's outline in the plan at 1280x800: 80 px along its top edge the pattern's remainder
+// rounds to 4e-6 px, which a float at 80 cannot add. The outline must still end.
+TEST(PixelCanvas, DashedOutlineEndsWhereRoundingLeavesATinyStep) {
+  PixelImage img(900, 500);
+  PixelCanvas c(img);
+  c.clear(kBlack);
+  const std::vector<Vector2> room{{64.607048f, 470.243896f}, {813.875366f, 470.243896f},
+                                  {813.875366f, 329.756104f}, {64.607048f, 329.756104f}};
+  c.strokePolygon(room, 2.66666698f, kWhite, 8.88888931f);
+  int lit = 0, dark = 0;
+  for (int y = 331; y < 469; ++y) (img.at(814, y).r > 200 ? lit : dark)++;  // the next edge
+  EXPECT_GT(lit, 50);
+  EXPECT_GT(dark, 50);
+}
+
 TEST(PixelCanvas, TextFitsItsMeasuredWidth) {
   auto font = eng::gfx::FontAtlas::build();
   ASSERT_TRUE(font) << font.error();

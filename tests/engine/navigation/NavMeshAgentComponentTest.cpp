@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshComponents.h"
@@ -37,6 +43,46 @@ TEST(NavMeshAgentComponent, WalksThroughTheDoorToAPointBehindTheWallAndArrives) 
   EXPECT_TRUE(passedDoor);
   EXPECT_LE(eng::distance(agent->transform().position(), {-3, 0, 3}), 0.2f + 0.1f);
   EXPECT_NEAR(agent->destination().x, -3, 0.1f);
+}
+
+// A bakedFile that names no file inside the scene folder: a folder, a link out of it, or a
+// name that climbs out. The first two fall back to building the mesh, with one warning that
+// says why; the last is refused when the scene loads.
+TEST(NavMeshAgentComponent, ABakedFileThatIsNoFileInTheSceneFolderIsBuiltInstead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / ("baked-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "navmesh" / "Room.navmesh");
+  fs::create_symlink("/etc/hostname", dir / "navmesh" / "Out.navmesh");
+  eng::Log::setStderr(false);
+  auto room = [](const std::string& baked) {
+    std::string s = kRoom;
+    const std::string plain = R"({"type": "NavMeshSurface"})";
+    return s.replace(s.find(plain), plain.size(), R"({"type": "NavMeshSurface", "fields": {"bakedFile": ")" + baked + "\"}}");
+  };
+  const struct {
+    const char* baked;
+    std::string expected;
+  } fallbacks[] = {
+      {"navmesh/Room.navmesh", (dir / "navmesh/Room.navmesh").string() + ": cannot be read: is a directory; building it instead"},
+      {"navmesh/Out.navmesh", "NavMeshSurface.bakedFile \"navmesh/Out.navmesh\" leads out of the folder"},
+  };
+  for (const auto& c : fallbacks) {
+    eng::World world;
+    world.scenes().setSceneDirectory(dir.string());
+    eng::LogCapture log;
+    ASSERT_TRUE(world.scenes().loadFromText(room(c.baked), "room.json"));
+    world.runFrames(1, 0.02);
+    EXPECT_TRUE(world.find("Guard")->getComponent<eng::NavMeshAgent>()->isOnNavMesh()) << c.baked;
+    ASSERT_EQ(log.lines().size(), 1u) << c.baked;
+    EXPECT_NE(log.lines()[0].message.find(c.expected), std::string::npos) << log.lines()[0].message;
+  }
+  eng::World world;
+  auto refused = world.scenes().loadFromText(room("../elsewhere.navmesh"), "room.json");
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("NavMeshSurface.bakedFile: must not step out of the folder"), std::string::npos)
+      << refused.error();
+  eng::Log::setStderr(true);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -133,6 +133,17 @@ class TypeBuilder {
     };
     return *this;
   }
+  // Adds a test of scene data to the field added last: `why` says what is wrong with a value
+  // (the field's codec has read it), or returns "" for a good one.
+  TypeBuilder& check(std::function<std::string(const Json&)> why) {
+    FieldDesc& f = d_.fields.back();
+    f.read = [read = std::move(f.read), why = std::move(why)](Component& c, const Json& j, LoadContext& ctx) -> Status {
+      if (auto st = read(c, j, ctx); !st) return st;
+      if (std::string reason = why(j); !reason.empty()) return ctx.fail(reason);
+      return {};
+    };
+    return *this;
+  }
 
   TypeBuilder& method(std::string name, void (T::*fn)(), std::string help = {}) {
     d_.methods.push_back({std::move(name), ValueKind::None, std::move(help),

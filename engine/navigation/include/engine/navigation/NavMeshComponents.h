@@ -30,12 +30,16 @@ class NavMeshSurface : public Component {
 
   static void Bind(TypeBuilder<NavMeshSurface>& t) {
     t.field("bakedFile", &NavMeshSurface::bakedFile, "baked mesh bytes, relative to the scene folder")
+        .check(bakedFileProblem)
         .field("agentRadius", &NavMeshSurface::agentRadius, "metres")
         .field("agentHeight", &NavMeshSurface::agentHeight, "metres")
         .field("cellSize", &NavMeshSurface::cellSize, "metres");
   }
 
  private:
+  // What is wrong with a bakedFile value as written in a scene ("" is fine: the mesh is built).
+  static std::string bakedFileProblem(const Json& value);
+
   NavMesh mesh_;
   bool ready_ = false;
 };

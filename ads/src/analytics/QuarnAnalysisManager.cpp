@@ -301,6 +301,18 @@ std::optional<sdk::analytics::ConfigValue> activated(const std::string& name) {
   return v;
 }
 
+// A value the field's type cannot read ("forty" for a time, {"x":1} for a flag): one warning
+// names the key, and the field keeps what it had, since 0 or false there (no gap between
+// full-screen ads, a flag switched off) would be a value nobody set.
+template <class T>
+T keepDefault(const std::string& name, const sdk::analytics::ConfigValue& v, const char* wanted, const T& fallback) {
+  std::string shown = eng::toValidUtf8(v.asString().substr(0, 60));
+  if (v.asString().size() > 60) shown += "...";
+  eng::Log::warning("Remote Config key '" + name + "' has the value '" + shown + "', which is not " + wanted +
+                    "; its default stays in force");
+  return fallback;
+}
+
 int truncatedInt(double d) {
   if (std::isnan(d)) return 0;
   return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -318,7 +330,9 @@ template <>
 bool QuarnAnalysisManager::FetchValue<bool>(const std::string& name, const bool& defaultValue) {
   auto v = activated(name);
   if (!v) return defaultValue;
-  const bool b = v->asBool();
+  const auto read = v->readBool();
+  if (!read) return keepDefault(name, *v, "a boolean", defaultValue);
+  const bool b = *read;
   eng::Log::info("Remote Config key '" + name + "' found its value'" + (b ? "True" : "False") + "'.");
   return b;
 }
@@ -327,7 +341,9 @@ template <>
 int QuarnAnalysisManager::FetchValue<int>(const std::string& name, const int& defaultValue) {
   auto v = activated(name);
   if (!v) return defaultValue;
-  const double d = v->asDouble();
+  const auto read = v->readDouble();
+  if (!read) return keepDefault(name, *v, "a number", defaultValue);
+  const double d = *read;
   eng::Log::info("Remote Config key '" + name + "' found its value'" + numberText(d) + "'.");
   return truncatedInt(d);
 }

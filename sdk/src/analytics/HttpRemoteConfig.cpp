@@ -31,20 +31,26 @@ const char* toString(FetchFailureReason reason) {
   return "error";
 }
 
-bool ConfigValue::asBool() const {
+bool ConfigValue::asBool() const { return readBool().value_or(false); }
+
+std::optional<bool> ConfigValue::readBool() const {
   std::string t;
   for (char c : text_) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on";
+  if (t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on") return true;
+  if (t == "0" || t == "false" || t == "f" || t == "no" || t == "n" || t == "off") return false;
+  return std::nullopt;
 }
 
-double ConfigValue::asDouble() const {
+double ConfigValue::asDouble() const { return readDouble().value_or(0); }
+
+std::optional<double> ConfigValue::readDouble() const {
   std::string_view t = text_;
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   double v = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return 0;
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -105,6 +105,27 @@ TEST_F(RemoteConfigFetch, FetchedValuesFillTheRemoteSettings) {
   EXPECT_EQ(initialized, 1);
 }
 
+// A value its field cannot read keeps the field's default with one warning naming the key;
+// the readable forms (2.9 or "7.99" for a time, "yes" for a flag) still convert.
+TEST_F(RemoteConfigFetch, AValueOfTheWrongTypeKeepsItsDefault) {
+  start();
+  answer(FakeHttpClient::answer(200, R"({"Rate_us_popup": "forty", "adDelayTime_sdk": {"x": 1},
+                                         "gameplay_timer_ad": [5], "Use_AppOpen_Ad": "maybe",
+                                         "Inter_Pause": "yes", "Inter_Avatar": "off", "Inter_Home_Escaped": "7.99"})"));
+  EXPECT_EQ(QuarnRemoteConfig::Rate_us_popup, 60);
+  EXPECT_EQ(QuarnRemoteConfig::adDelayTime_sdk, 10) << "0 would leave no gap between full-screen ads";
+  EXPECT_EQ(QuarnRemoteConfig::gameplay_timer_ad, 60);
+  EXPECT_TRUE(QuarnRemoteConfig::Use_AppOpen_Ad);
+  EXPECT_TRUE(QuarnRemoteConfig::Inter_Pause);
+  EXPECT_FALSE(QuarnRemoteConfig::Inter_Avatar);
+  EXPECT_FALSE(QuarnRemoteConfig::Inter_Home_Escaped) << "a number is no flag";
+  for (const char* key : {"Rate_us_popup", "adDelayTime_sdk", "gameplay_timer_ad", "Use_AppOpen_Ad", "Inter_Home_Escaped"})
+    EXPECT_TRUE(log.contains(std::string("Remote Config key '") + key + "' has the value")) << key;
+  EXPECT_TRUE(log.contains("Remote Config key 'adDelayTime_sdk' has the value '{\"x\":1}', which is not a number; "
+                           "its default stays in force"));
+  EXPECT_EQ(initialized, 1);
+}
+
 TEST_F(RemoteConfigFetch, EveryFailureKeepsTheDefaultsAndStillRaisesTheEvent) {
   struct Case {
     const char* what;

@@ -61,6 +61,10 @@ class ConfigValue {
   bool asBool() const;
   // The text as a decimal number; 0 when it is not one.
   double asDouble() const;
+  // The same reads, empty when the text is neither form: true as asBool reads it, false for
+  // "0", "false", "f", "no", "n" and "off"; a finite decimal number.
+  std::optional<bool> readBool() const;
+  std::optional<double> readDouble() const;
 
  private:
   std::string text_;

@@ -24,7 +24,7 @@ NavMeshSurface* NavMeshSurface::current() {
   return all.empty() ? nullptr : all.front();
 }
 
-Status NavMeshSurface::build() {
+NavMeshInput NavMeshSurface::input() const {
   NavMeshInput input;
   std::vector<BoxCollider*> boxes;
   world().findObjectsOfType(boxes);
@@ -33,12 +33,18 @@ Status NavMeshSurface::build() {
     const Transform& t = b->transform();
     input.addBox({t.transformPoint(b->center), scale(b->size, t.lossyScale()), t.rotation(), true});
   }
+  return input;
+}
+
+NavMeshSettings NavMeshSurface::settings() const {
   NavMeshSettings s;
   s.agentRadius = agentRadius;
   s.agentHeight = agentHeight;
   s.cellSize = cellSize;
-  return mesh_.build(input, s);
+  return s;
 }
+
+Status NavMeshSurface::build() { return mesh_.build(input(), settings()); }
 
 NavMesh& NavMeshSurface::mesh() {
   if (ready_) return mesh_;

@@ -55,6 +55,8 @@ tiptoe_debian_source(recast_src recastnavigation ${TIPTOE_RECAST_SOURCE_VERSION}
 file(GLOB recast_sources CONFIGURE_DEPENDS "${recast_src}/Recast/Source/*.cpp" "${recast_src}/Detour/Source/*.cpp")
 tiptoe_third_party_library(tiptoe_recast ${recast_sources})
 target_include_directories(tiptoe_recast SYSTEM PUBLIC "${recast_src}/Recast/Include" "${recast_src}/Detour/Include")
+# Part of a baked navigation mesh's input hash: another Recast may bake other polygons.
+target_compile_definitions(tiptoe_recast INTERFACE TIPTOE_RECAST_SOURCE_VERSION="${TIPTOE_RECAST_SOURCE_VERSION}")
 
 tiptoe_debian_source(bullet_src bullet ${TIPTOE_BULLET_SOURCE_VERSION} bullet-3.24+dfsg)
 file(GLOB bullet_sources CONFIGURE_DEPENDS "${bullet_src}/src/LinearMath/*.cpp"

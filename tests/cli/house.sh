@@ -28,6 +28,22 @@ out=$("$exe" --headless --scene GamePlay --scene-dir "$root/scenes" --data-dir "
 line exhaust | grep -q '"task":1,' || fail "intro: the exhaust button did not finish task 0"
 # The baked navigation mesh is the level's, and a scene without a baked file is refused.
 out=$("$exe" bake-navmesh --scene GamePlay --scene-dir "$root/scenes" --check 2>&1) || fail "bake-navmesh --check: exit $? (run scripts/bake-navmesh)"
+# Stale means baked from other input than the level gives: in a copy of the scenes, the first
+# static wall or piece of furniture 1 mm east, or a thinner walker; a fresh bake is current.
+cp -r "$root/scenes" "$tmp/scenes"
+stale() {
+  jq "$1" "$root/scenes/GamePlay.json" > "$tmp/scenes/GamePlay.json"
+  out=$("$exe" bake-navmesh --scene GamePlay --scene-dir "$tmp/scenes" --check 2>&1); status=$?
+  [ $status -eq 1 ] && printf '%s\n' "$out" | grep -q 'GamePlay.navmesh is stale: baked from input [0-9a-f]\{16\}, the scene now gives' ||
+    fail "bake-navmesh --check after $2: exit $status"
+}
+stale '[paths(type == "object" and has("position") and any(.components[]?; .type == "BoxCollider" and .fields.isStatic and (.fields.isTrigger | not)))][0] as $p | setpath($p + ["position", 0]; getpath($p + ["position", 0]) + 0.001)' "moving a wall"
+stale '(.. | objects | select(.type? == "NavMeshSurface") | .fields.agentRadius) = 0.25' "a thinner walker"
+out=$("$exe" bake-navmesh --scene GamePlay --scene-dir "$tmp/scenes" 2>&1) && out=$("$exe" bake-navmesh --scene GamePlay --scene-dir "$tmp/scenes" --check 2>&1) ||
+  fail "bake-navmesh --check after a bake: exit $?"
+rm "$tmp/scenes/navmesh/GamePlay.navmesh"
+out=$("$exe" bake-navmesh --scene GamePlay --scene-dir "$tmp/scenes" --check 2>&1); status=$?
+[ $status -eq 1 ] && printf '%s\n' "$out" | grep -q 'GamePlay.navmesh is missing' || fail "bake-navmesh --check without a file: exit $status"
 out=$("$exe" bake-navmesh --scene Rules --scene-dir "$root/scenes" 2>&1); status=$?
 [ $status -eq 2 ] && printf '%s\n' "$out" | grep -q 'no NavMeshSurface with a bakedFile' || fail "bake-navmesh on a scene without a baked file: exit $status"
 echo "house: ok"

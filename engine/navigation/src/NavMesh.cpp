@@ -25,20 +25,30 @@ Status NavMesh::build(const NavMeshInput& input, const NavMeshSettings& settings
   auto built = detail::buildDetourMesh(input, settings);
   if (!built) return built.status();
   if (!core_) core_ = std::make_shared<detail::NavMeshCore>();
-  if (!core_->install(std::move(built.value()), settings)) return Status::fail("navmesh build: cannot create the query");
+  if (!core_->install(std::move(built->mesh), settings, built->inputHash)) {
+    return Status::fail("navmesh build: cannot create the query");
+  }
   return Status::ok();
+}
+
+Result<std::uint64_t> NavMesh::inputHash(const NavMeshInput& input, const NavMeshSettings& settings) {
+  return detail::bakeInputHash(input, settings);
+}
+
+std::optional<std::uint64_t> NavMesh::builtFrom() const {
+  return isValid() ? core_->builtFrom : std::nullopt;
 }
 
 std::vector<std::uint8_t> NavMesh::save() const {
   if (!isValid()) return {};
-  return detail::writeNavMeshBlob(*core_->mesh, core_->settings);
+  return detail::writeNavMeshBlob(*core_->mesh, core_->settings, core_->builtFrom);
 }
 
 Status NavMesh::load(std::span<const std::uint8_t> bytes) {
   auto loaded = detail::readNavMeshBlob(bytes);
   if (!loaded) return loaded.status();
   if (!core_) core_ = std::make_shared<detail::NavMeshCore>();
-  if (!core_->install(std::move(loaded->mesh), loaded->settings)) {
+  if (!core_->install(std::move(loaded->mesh), loaded->settings, loaded->builtFrom)) {
     return Status::fail("navmesh load: cannot create the query");
   }
   return Status::ok();

@@ -15,7 +15,9 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "baked navmesh bytes are little-endian");
 
 constexpr std::uint32_t kMagic = 0x564e5454;  // "TTNV"
-constexpr std::uint32_t kVersion = 1;
+// 1: settings, mesh parameters, tiles. 2: the same with NavMesh::builtFrom after the settings.
+constexpr std::uint32_t kVersionWithoutHash = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderSize = 16;       // magic, version, payload size, checksum
 
 std::uint32_t checksum(std::span<const std::uint8_t> bytes) {
@@ -96,9 +98,11 @@ std::size_t impliedTileSize(const dtMeshHeader& h) {
 
 }  // namespace
 
-std::vector<std::uint8_t> writeNavMeshBlob(const dtNavMesh& mesh, const NavMeshSettings& settings) {
+std::vector<std::uint8_t> writeNavMeshBlob(const dtNavMesh& mesh, const NavMeshSettings& settings,
+                                           std::optional<std::uint64_t> builtFrom) {
   Writer w;
   putSettings(w, settings);
+  if (builtFrom) w.put(*builtFrom);
   const dtNavMeshParams& params = *mesh.getParams();
   w.put(params);
   std::uint32_t count = 0;
@@ -116,7 +120,8 @@ std::vector<std::uint8_t> writeNavMeshBlob(const dtNavMesh& mesh, const NavMeshS
 
   Writer out;
   out.bytes.reserve(kHeaderSize + w.bytes.size());
-  out.put(kMagic), out.put(kVersion), out.put(static_cast<std::uint32_t>(w.bytes.size()));
+  out.put(kMagic), out.put(builtFrom ? kVersion : kVersionWithoutHash);
+  out.put(static_cast<std::uint32_t>(w.bytes.size()));
   out.put(checksum(w.bytes));
   out.bytes.insert(out.bytes.end(), w.bytes.begin(), w.bytes.end());
   return std::move(out.bytes);
@@ -130,8 +135,9 @@ Result<LoadedMesh> readNavMeshBlob(std::span<const std::uint8_t> bytes) {
     return R::fail("navmesh load: " + std::to_string(bytes.size()) + " bytes is too short for a navmesh");
   }
   if (magic != kMagic) return R::fail("navmesh load: not navmesh data");
-  if (version != kVersion) {
-    return R::fail("navmesh load: data version " + std::to_string(version) + ", expected " + std::to_string(kVersion));
+  if (version != kVersion && version != kVersionWithoutHash) {
+    return R::fail("navmesh load: data version " + std::to_string(version) + ", expected " + std::to_string(kVersionWithoutHash) +
+                   " or " + std::to_string(kVersion));
   }
   if (bytes.size() - kHeaderSize != size) return R::fail("navmesh load: data is truncated or has trailing bytes");
   const auto payload = bytes.subspan(kHeaderSize);
@@ -141,9 +147,12 @@ Result<LoadedMesh> readNavMeshBlob(std::span<const std::uint8_t> bytes) {
   LoadedMesh loaded;
   dtNavMeshParams params{};
   std::uint32_t count = 0;
-  if (!getSettings(r, loaded.settings) || !r.get(params) || !r.get(count)) {
+  std::uint64_t builtFrom = 0;
+  if (!getSettings(r, loaded.settings) || (version == kVersion && !r.get(builtFrom)) || !r.get(params) ||
+      !r.get(count)) {
     return R::fail("navmesh load: malformed header");
   }
+  if (version == kVersion) loaded.builtFrom = builtFrom;
   if (params.maxTiles <= 0 || params.maxTiles > (1 << 14) || params.maxPolys <= 0 || !(params.tileWidth > 0) ||
       !(params.tileHeight > 0) || count > static_cast<std::uint32_t>(params.maxTiles)) {
     return R::fail("navmesh load: bad mesh parameters");

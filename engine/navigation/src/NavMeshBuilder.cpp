@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -81,6 +84,7 @@ Status checkSettings(const NavMeshSettings& s) {
 struct Soup {
   std::vector<float> verts;
   std::vector<int> tris;
+  std::vector<unsigned char> mayBeFloor;  // per triangle: 0 for the faces of obstacle-only boxes
   std::vector<unsigned char> areas;
   std::vector<float> bounds;  // per triangle: min x, min z, max x, max z
   float bmin[3] = {0, 0, 0};
@@ -89,8 +93,10 @@ struct Soup {
   int triangleCount() const { return static_cast<int>(tris.size() / 3); }
 };
 
-Status gatherGeometry(const NavMeshInput& input, const NavMeshSettings& settings, BuildContext& ctx,
-                      Soup& soup) {
+// The triangles the bake rasterises, as it reads them: mesh triangles first, then each box's
+// 12, with whether each may become floor. Together with the settings, everything a baked
+// mesh depends on.
+Status gatherTriangles(const NavMeshInput& input, Soup& soup) {
   if (input.indices.size() % 3 != 0) return Status::fail("navmesh input: index count is not a multiple of 3");
   for (std::uint32_t i : input.indices) {
     if (i >= input.vertices.size()) {
@@ -103,11 +109,9 @@ Status gatherGeometry(const NavMeshInput& input, const NavMeshSettings& settings
   }
   std::vector<Vector3> boxVerts;
   std::vector<std::uint32_t> boxIndices;
-  std::vector<bool> boxWalkable;
   for (const NavBox& box : input.boxes) {
     if (!finite(box.center) || !finite(box.size)) return Status::fail("navmesh input: a box is not finite");
     appendBoxTriangles(box, boxVerts, boxIndices);
-    boxWalkable.push_back(box.walkable);
   }
   if (input.indices.empty() && boxIndices.empty()) return Status::fail("navmesh input: no geometry");
 
@@ -119,15 +123,56 @@ Status gatherGeometry(const NavMeshInput& input, const NavMeshSettings& settings
   soup.tris.reserve(input.indices.size() + boxIndices.size());
   for (std::uint32_t i : input.indices) soup.tris.push_back(static_cast<int>(i));
   for (std::uint32_t i : boxIndices) soup.tris.push_back(static_cast<int>(i + meshVerts));
+  soup.mayBeFloor.assign(input.indices.size() / 3, 1);
+  for (const NavBox& box : input.boxes) soup.mayBeFloor.insert(soup.mayBeFloor.end(), 12, box.walkable ? 1 : 0);
+  return Status::ok();
+}
 
+// FNV-1a over explicitly little-endian values, so every machine hashes the same bytes.
+class InputHasher {
+ public:
+  void bytes(std::string_view s) {
+    for (char c : s) byte(static_cast<std::uint8_t>(c));
+  }
+  void u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  void byte(std::uint8_t b) { h_ = (h_ ^ b) * 1099511628211ull; }
+  std::uint64_t h_ = 14695981039346656037ull;
+};
+
+// Changes to the bake that change its output for the same input raise this.
+constexpr std::string_view kBakeRevision = "tiptoe navmesh bake 1, recastnavigation " TIPTOE_RECAST_SOURCE_VERSION;
+
+std::uint64_t hashSoup(const Soup& soup, const NavMeshSettings& s) {
+  InputHasher h;
+  h.bytes(kBakeRevision);
+  for (float v : {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize, s.cellHeight, s.minRegionArea,
+                  s.mergeRegionArea, s.maxEdgeLength, s.maxEdgeError, s.detailSampleDistance, s.detailMaxError,
+                  s.queryExtents.x, s.queryExtents.y, s.queryExtents.z}) {
+    h.f32(v);
+  }
+  h.u32(static_cast<std::uint32_t>(s.tileSize));
+  h.u32(static_cast<std::uint32_t>(s.partition));
+  h.u32(static_cast<std::uint32_t>(soup.verts.size()));
+  for (float v : soup.verts) h.f32(v);
+  h.u32(static_cast<std::uint32_t>(soup.tris.size()));
+  for (int i : soup.tris) h.u32(static_cast<std::uint32_t>(i));
+  for (unsigned char f : soup.mayBeFloor) h.u32(f);
+  return h.value();
+}
+
+// Recast's areas (floor where flat enough and allowed to be) and the bounds the tiles need.
+Status prepareSoup(const NavMeshSettings& settings, BuildContext& ctx, Soup& soup) {
   soup.areas.assign(static_cast<std::size_t>(soup.triangleCount()), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, settings.maxSlope, soup.verts.data(), soup.vertexCount(), soup.tris.data(),
                           soup.triangleCount(), soup.areas.data());
-  // Boxes that are obstacles only: 12 triangles each, after the mesh triangles.
-  const std::size_t firstBoxTri = input.indices.size() / 3;
-  for (std::size_t b = 0; b < boxWalkable.size(); ++b) {
-    if (boxWalkable[b]) continue;
-    std::fill_n(soup.areas.begin() + static_cast<std::ptrdiff_t>(firstBoxTri + 12 * b), 12, RC_NULL_AREA);
+  for (std::size_t t = 0; t < soup.areas.size(); ++t) {
+    if (!soup.mayBeFloor[t]) soup.areas[t] = RC_NULL_AREA;
   }
 
   rcCalcBounds(soup.verts.data(), soup.vertexCount(), soup.bmin, soup.bmax);
@@ -308,12 +353,21 @@ int bitsFor(int count) {
 
 }  // namespace
 
-Result<DetourMeshPtr> buildDetourMesh(const NavMeshInput& input, const NavMeshSettings& settings) {
+Result<std::uint64_t> bakeInputHash(const NavMeshInput& input, const NavMeshSettings& settings) {
+  if (Status s = checkSettings(settings); !s) return s;
+  Soup soup;
+  if (Status s = gatherTriangles(input, soup); !s) return s;
+  return hashSoup(soup, settings);
+}
+
+Result<BakedMesh> buildDetourMesh(const NavMeshInput& input, const NavMeshSettings& settings) {
+  using R = Result<BakedMesh>;
   if (Status s = checkSettings(settings); !s) return s;
   BuildContext ctx;
   Soup soup;
-  if (Status s = gatherGeometry(input, settings, ctx, soup); !s) return s;
-
+  if (Status s = gatherTriangles(input, soup); !s) return s;
+  const std::uint64_t inputHash = hashSoup(soup, settings);
+  if (Status s = prepareSoup(settings, ctx, soup); !s) return s;
 
   const rcConfig cfg = tileConfig(settings, soup);
   int gridW = 0, gridH = 0;
@@ -322,8 +376,7 @@ Result<DetourMeshPtr> buildDetourMesh(const NavMeshInput& input, const NavMeshSe
   const int tilesZ = std::max(1, (gridH + cfg.tileSize - 1) / cfg.tileSize);
   const int tileBits = bitsFor(tilesX * tilesZ);
   if (tileBits > kMaxTileBits) {
-    return Result<DetourMeshPtr>::fail("navmesh build: " + std::to_string(tilesX * tilesZ) +
-                                       " tiles is too many; raise tileSize or cellSize");
+    return R::fail("navmesh build: " + std::to_string(tilesX * tilesZ) + " tiles is too many; raise tileSize or cellSize");
   }
   const int polyBits = kRefBits - tileBits;
 
@@ -335,7 +388,7 @@ Result<DetourMeshPtr> buildDetourMesh(const NavMeshInput& input, const NavMeshSe
   meshParams.maxPolys = 1 << polyBits;
   DetourMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&meshParams))) {
-    return Result<DetourMeshPtr>::fail("navmesh build: cannot create the Detour mesh");
+    return R::fail("navmesh build: cannot create the Detour mesh");
   }
 
   // Tiles are independent, so they are baked in parallel and then added in grid order: the
@@ -383,8 +436,8 @@ Result<DetourMeshPtr> buildDetourMesh(const NavMeshInput& input, const NavMeshSe
     if (t.data) dtFree(t.data);
   }
   if (!outcome.isOk()) return outcome;
-  if (polygons == 0) return Result<DetourMeshPtr>::fail("navmesh build: the geometry has no walkable surface");
-  return Result<DetourMeshPtr>(std::move(mesh));
+  if (polygons == 0) return R::fail("navmesh build: the geometry has no walkable surface");
+  return BakedMesh{std::move(mesh), inputHash};
 }
 
 }  // namespace eng::detail

@@ -23,7 +23,7 @@ NavMeshSurface* NavMeshSurface::current() {
   return all.empty() ? nullptr : all.front();
 }
 
-Status NavMeshSurface::build() {
+NavMeshInput NavMeshSurface::input() const {
   NavMeshInput input;
   std::vector<BoxCollider*> boxes;
   world().findObjectsOfType(boxes);
@@ -32,11 +32,15 @@ Status NavMeshSurface::build() {
     const Transform& t = b->transform();
     input.addBox({t.transformPoint(b->center), scale(b->size, t.lossyScale()), t.rotation(), true});
   }
+  return input;
+}
+
+NavMeshSettings NavMeshSurface::settings() const {
   NavMeshSettings s;
   s.agentRadius = agentRadius;
   s.agentHeight = agentHeight;
   s.cellSize = cellSize;
-  return mesh_.build(input, s);
+  return s;
 }
 
 std::string NavMeshSurface::bakedFileProblem(const Json& value) {
@@ -45,6 +49,8 @@ std::string NavMeshSurface::bakedFileProblem(const Json& value) {
   // The folder is checked again when the file is read: a link in it may still lead out.
   return relativeNameProblem(file);
 }
+
+Status NavMeshSurface::build() { return mesh_.build(input(), settings()); }
 
 NavMesh& NavMeshSurface::mesh() {
   if (ready_) return mesh_;

@@ -6,12 +6,14 @@ namespace eng::detail {
 
 static_assert(sizeof(dtPolyRef) <= sizeof(std::uint64_t), "NavAgent keeps polygon refs in 64 bits");
 
-bool NavMeshCore::install(DetourMeshPtr newMesh, const NavMeshSettings& newSettings) {
+bool NavMeshCore::install(DetourMeshPtr newMesh, const NavMeshSettings& newSettings,
+                          std::optional<std::uint64_t> newBuiltFrom) {
   DetourQueryPtr newQuery(dtAllocNavMeshQuery());
   if (!newQuery || dtStatusFailed(newQuery->init(newMesh.get(), kSearchNodes))) return false;
   query = std::move(newQuery);
   mesh = std::move(newMesh);
   settings = newSettings;
+  builtFrom = newBuiltFrom;
   filter.setIncludeFlags(kWalkableFlag);
   filter.setExcludeFlags(0);
   ++generation;
@@ -22,6 +24,7 @@ void NavMeshCore::reset() {
   query.reset();
   mesh.reset();
   settings = {};
+  builtFrom.reset();
   ++generation;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -45,6 +46,7 @@ struct NavMeshCore {
   DetourQueryPtr query;
   dtQueryFilter filter;
   NavMeshSettings settings;
+  std::optional<std::uint64_t> builtFrom;  // NavMesh::inputHash of what `mesh` was baked from
   // Bumped whenever `mesh` is replaced, so holders of polygon refs know they are stale.
   std::uint32_t generation = 1;
   // Scratch for path queries; queries are single-threaded by contract.
@@ -53,7 +55,7 @@ struct NavMeshCore {
 
   bool valid() const { return mesh != nullptr; }
   // Takes over `newMesh` (which must be initialised) and prepares the query for it.
-  bool install(DetourMeshPtr newMesh, const NavMeshSettings& newSettings);
+  bool install(DetourMeshPtr newMesh, const NavMeshSettings& newSettings, std::optional<std::uint64_t> newBuiltFrom);
   void reset();
   // Polygon nearest to `p` within the query extents (0 if none), with the point on it.
   dtPolyRef nearest(Vector3 p, Vector3* onMesh) const;

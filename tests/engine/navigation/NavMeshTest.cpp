@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavTestScenes.h"
@@ -177,7 +178,43 @@ TEST(NavMeshBuildTest, BadInputOrSettingsFailWithAClearError) {
     EXPECT_FALSE(s.isOk()) << c.name;
     EXPECT_NE(s.error().find(c.error), std::string::npos) << c.name << ": " << s.error();
     EXPECT_FALSE(mesh.isValid()) << c.name;
+    // The fingerprint refuses what the bake refuses before it looks at the geometry's shape.
+    const bool shapeOnly = std::string_view(c.error) == "no walkable surface" || std::string_view(c.error) == "too many";
+    if (!shapeOnly) {
+      EXPECT_NE(NavMesh::inputHash(c.input, c.settings).error().find(c.error), std::string::npos) << c.name;
+    }
   }
+}
+
+// A baked mesh records the fingerprint of what it was baked from; any change to the geometry
+// as the bake reads it, or to a setting the mesh is baked or queried with, gives another one.
+TEST_F(NavMeshTest, TheInputHashFollowsTheGeometryAndTheSettings) {
+  auto hashed = NavMesh::inputHash(room.input());
+  ASSERT_TRUE(hashed.isOk()) << hashed.error();
+  const std::uint64_t base = *hashed;
+  EXPECT_EQ(mesh.builtFrom(), base);
+
+  auto edited = [&](auto&& edit) {
+    NavMeshInput in = room.input();
+    NavMeshSettings s;
+    edit(in, s);
+    return NavMesh::inputHash(in, s).value();
+  };
+  const struct {
+    const char* name;
+    std::uint64_t hash;
+  } changed[] = {
+      {"a wall 1 mm east", edited([](NavMeshInput& in, NavMeshSettings&) { in.boxes[1].center.x += 0.001f; })},
+      {"a wall turned", edited([](NavMeshInput& in, NavMeshSettings&) { in.boxes[1].rotation = Quaternion::euler(0, 1, 0); })},
+      {"the floor an obstacle only", edited([](NavMeshInput& in, NavMeshSettings&) { in.boxes[0].walkable = false; })},
+      {"a box more", edited([](NavMeshInput& in, NavMeshSettings&) { in.addBox({2, 0.5f, 2}, {1, 1, 1}); })},
+      {"a thinner walker", edited([](NavMeshInput&, NavMeshSettings& s) { s.agentRadius = 0.25f; })},
+      {"finer cells", edited([](NavMeshInput&, NavMeshSettings& s) { s.cellSize = 0.09f; })},
+      {"another partition", edited([](NavMeshInput&, NavMeshSettings& s) { s.partition = NavPartition::Monotone; })},
+      {"smaller query box", edited([](NavMeshInput&, NavMeshSettings& s) { s.queryExtents.y = 0.5f; })},
+  };
+  for (const auto& c : changed) EXPECT_NE(c.hash, base) << c.name;
+  EXPECT_EQ(edited([](NavMeshInput&, NavMeshSettings& s) { s.buildThreads = 1; }), base) << "threads change no polygon";
 }
 
 // Rotated boxes are walked as rotated, not as their axis-aligned bounds or footprint.
@@ -248,6 +285,7 @@ TEST_F(NavMeshTest, SaveLoadRoundTripGivesTheSamePathsAndSettings) {
   EXPECT_EQ(loaded.settings().agentRadius, 0.25f);
   EXPECT_EQ(loaded.settings().queryExtents, custom.queryExtents);
   EXPECT_EQ(loaded.settings().partition, NavPartition::Monotone);
+  EXPECT_EQ(loaded.builtFrom(), NavMesh::inputHash(room.input(), custom).value());
   EXPECT_EQ(loaded.stats().polygons, mesh.stats().polygons);
   for (const auto& [from, to] : {std::pair{kWest, kEast}, std::pair{Vector3{-4, 0, 4}, Vector3{4, 0, -4}}}) {
     auto a = mesh.findPath(from, to);
@@ -307,6 +345,30 @@ TEST_F(NavMeshTest, DamagedBytesAreRefusedAndTheMeshKept) {
     EXPECT_FALSE(never.isValid()) << c.name;
   }
   EXPECT_EQ(loaded.save(), good);
+}
+
+// Meshes baked before the input hash was recorded (layout version 1: no hash after the
+// settings) still load, say they record none, and save back to the same bytes.
+TEST_F(NavMeshTest, BytesFromBeforeTheInputHashStillLoad) {
+  const std::vector<std::uint8_t> current = mesh.save();
+  constexpr std::size_t kHeader = 16, kSettings = 68, kHash = 8;
+  std::vector<std::uint8_t> v1(current.begin(), current.begin() + kHeader + kSettings);
+  v1.insert(v1.end(), current.begin() + kHeader + kSettings + kHash, current.end());
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) v1[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  std::uint32_t sum = 2166136261u;  // FNV-1a of the payload
+  for (std::size_t i = kHeader; i < v1.size(); ++i) sum = (sum ^ v1[i]) * 16777619u;
+  put32(4, 1);
+  put32(8, static_cast<std::uint32_t>(v1.size() - kHeader));
+  put32(12, sum);
+
+  NavMesh old;
+  Status s = old.load(v1);
+  ASSERT_TRUE(s.isOk()) << s.error();
+  EXPECT_FALSE(old.builtFrom().has_value());
+  EXPECT_EQ(old.findPath(kWest, kEast)->corners, mesh.findPath(kWest, kEast)->corners);
+  EXPECT_EQ(old.save(), v1);
 }
 
 TEST(NavMeshEmptyTest, EmptyMeshAnswersEveryQueryWithAMiss) {

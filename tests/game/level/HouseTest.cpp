@@ -150,14 +150,18 @@ TEST_F(House, TheExhaustButtonAndTheBowlStayAfterTheirTasks) {
   }
 }
 
-// The mesh the game loads is the one the level's geometry gives: built again from the static
-// colliders, it has the same polygons, and every point of a 0.5 m grid over the house and the
-// porch is on or off both meshes alike, snapped to the same place. A stale file fails here;
-// scripts/bake-navmesh writes it again.
+// The mesh the game loads has the structure the level's geometry gives: built again from the
+// static colliders, it has the polygon and vertex counts of the baked one within 2 %, and
+// every point of a 0.5 m grid over the house and the porch is on or off both meshes alike and
+// snapped within two cells (0.2 m) of the same place. The tolerance is what a few cells' worth
+// of change may move, such as the dirty spots that are gone by now (the bake reads the level as
+// it loads) or another compiler's last-bit rounding; whether the file is stale is decided
+// exactly, from its input hash (tests/cli/house.sh, bake-navmesh --check).
 TEST_F(House, TheBakedNavigationMeshIsTheLevels) {
   eng::NavMeshSurface* surface = eng::NavMeshSurface::current();
   ASSERT_FALSE(surface->bakedFile.empty());
   ASSERT_TRUE(nav().isValid()) << surface->bakedFile << " did not load";
+  EXPECT_TRUE(nav().builtFrom().has_value()) << surface->bakedFile << " records no input hash: run scripts/bake-navmesh";
   const eng::NavMeshStats baked = nav().stats();
   std::vector<std::optional<Vector3>> bakedPoints;
   for (float x = -8.0f; x <= 10.5f; x += 0.5f)
@@ -165,14 +169,15 @@ TEST_F(House, TheBakedNavigationMeshIsTheLevels) {
 
   ASSERT_TRUE(surface->build()) << "the level's geometry gives no mesh";
   const eng::NavMeshStats built = nav().stats();
-  EXPECT_EQ(built.polygons, baked.polygons) << "run scripts/bake-navmesh";
-  EXPECT_EQ(built.vertices, baked.vertices) << "run scripts/bake-navmesh";
+  EXPECT_NEAR(built.polygons, baked.polygons, 0.02 * baked.polygons) << "run scripts/bake-navmesh";
+  EXPECT_NEAR(built.vertices, baked.vertices, 0.02 * baked.vertices) << "run scripts/bake-navmesh";
+  const float tolerance = 2 * surface->cellSize;
   std::size_t i = 0, differ = 0;
   for (float x = -8.0f; x <= 10.5f; x += 0.5f)
     for (float z = -5.5f; z <= 5.5f; z += 0.5f) {
       auto now = nav().nearestPoint({x, 0, z});
       const auto& then = bakedPoints[i++];
-      if (now.has_value() != then.has_value() || (now && eng::distance(*now, *then) > 0.05f)) ++differ;
+      if (now.has_value() != then.has_value() || (now && eng::distance(*now, *then) > tolerance)) ++differ;
     }
   EXPECT_EQ(differ, 0u) << "grid points snapped differently: run scripts/bake-navmesh";
 }

@@ -54,11 +54,22 @@ class NavMesh {
   // Agents on this mesh re-plan on their next update after a successful build or load.
   Status build(const NavMeshInput& input, const NavMeshSettings& settings = {});
 
-  // The baked mesh with its settings, for storing in scene data; empty when !isValid().
-  // The bytes are in this machine's byte order (little-endian on every target we ship).
+  // A fingerprint of what build() bakes from: the geometry as the bake reads it (each
+  // triangle's corners, boxes already turned into triangles, and whether it may be floor) and
+  // the settings the mesh is baked and queried with (not buildThreads). The same bits give the
+  // same fingerprint on every machine; a baked mesh records it, and a baked file is stale
+  // when its level's fingerprint no longer matches. Fails on input build() would refuse.
+  static Result<std::uint64_t> inputHash(const NavMeshInput& input, const NavMeshSettings& settings = {});
+  // inputHash of what the current mesh was built from: set by build() and kept through
+  // save() and load(); none when !isValid() or for bytes saved before it was recorded.
+  std::optional<std::uint64_t> builtFrom() const;
+
+  // The baked mesh with its settings and builtFrom, for storing in scene data; empty when
+  // !isValid(). The bytes are in this machine's byte order (little-endian on every target
+  // we ship).
   std::vector<std::uint8_t> save() const;
-  // Replaces the mesh with bytes from save(). Truncated, corrupted or foreign bytes fail
-  // and leave the current mesh as it was.
+  // Replaces the mesh with bytes from save(), this version's or the one before (without
+  // builtFrom). Truncated, corrupted or foreign bytes fail and leave the current mesh as it was.
   Status load(std::span<const std::uint8_t> bytes);
   void clear();
 

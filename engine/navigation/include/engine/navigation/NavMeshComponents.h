@@ -25,6 +25,10 @@ class NavMeshSurface : public Component {
   static NavMeshSurface* current();
   // Builds the mesh now from the static box colliders of this surface's scene.
   Status build();
+  // What build() bakes from: the active static box colliders of this surface's scene, and
+  // the settings its fields give.
+  NavMeshInput input() const;
+  NavMeshSettings settings() const;
 
   void Start() override { mesh(); }
 

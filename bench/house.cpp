@@ -20,6 +20,13 @@
 //                         LP_NUM_THREADS=2 taskset -c 0,1.
 //   BM_HouseColdStart     the tiptoe executable's screenshot of the level: process start to the
 //                         first finished frame, and its peak resident memory.
+//   BM_HouseMemoryCollector the memory collector (GarbageMemoryManager) in the drawn level:
+//                         its own per-frame look (collector_us, median, and collector_p99_us)
+//                         beside the level's frame at the start point (frame_ms) and its share
+//                         of it (frame_share_pct); then one collection as it runs past the high
+//                         water after the main menu gave way to the level: the menu's uploads
+//                         dropped and the heap trimmed (collect_ms, freed_mb, rss_before_mb,
+//                         rss_after_mb).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,6 +48,7 @@
 
 #include "BenchSupport.h"
 
+#include "ads/device/GarbageMemoryManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/MeshAssets.h"
@@ -48,6 +56,7 @@
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
 #include "engine/navigation/NavMeshComponents.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/player/FirstPersonController.h"
 #include "engine/render/Camera.h"
@@ -379,6 +388,59 @@ const bool kFlightRegistered = [] {
   benchmark::RegisterBenchmark(name.c_str(), BM_HouseFlight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
   return true;
 }();
+
+void BM_HouseMemoryCollector(benchmark::State& state) {
+  Gl& gl = keptGl();
+  if (!gl.window && !gl.openWindow()) return state.SkipWithError(("no window: " + gl.error).c_str());
+  if (!gl.renderer && !gl.openRenderer()) return state.SkipWithError(("no renderer: " + gl.error).c_str());
+  Level level;
+  if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
+  eng::World& world = *level.world;
+  // The run as a player has it: the menu drawn first, then the level with the collector kept
+  // from the start-up scene.
+  if (auto r = world.scenes().loadNow("MainMenu"); !r) return state.SkipWithError(r.error().c_str());
+  for (int i = 0; i < 30; ++i) {
+    world.runFrames(1, world.time().fixedDeltaTime);
+    gl.frame(world);
+  }
+  auto* kept = world.createObject("Collector");
+  world.dontDestroyOnLoad(kept);
+  auto* collector = kept->addComponent<GarbageMemoryManager>();
+  if (auto r = world.scenes().loadNow(kLevel); !r) return state.SkipWithError(r.error().c_str());
+  level.settle();
+  std::vector<double> frames, looks;
+  using clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    for (int f = 0; f < 200; ++f) {
+      const auto t0 = clock::now();
+      world.runFrames(1, world.time().fixedDeltaTime);
+      gl.frame(world);
+      frames.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+    }
+    // The look every frame makes, timed alone: the house's frame holds one of these.
+    for (int k = 0; k < 20000; ++k) {
+      const auto t0 = clock::now();
+      collector->Update();
+      looks.push_back(std::chrono::duration<double, std::micro>(clock::now() - t0).count());
+    }
+    state.SetIterationTime(bench::percentile(looks, 0.5) * 1e-6);
+  }
+  const double frame = bench::percentile(frames, 0.5), look = bench::percentile(looks, 0.5);
+  state.counters["frame_ms"] = frame;
+  state.counters["collector_us"] = look;
+  state.counters["collector_p99_us"] = bench::percentile(looks, 0.99);
+  state.counters["frame_share_pct"] = frame > 0 ? look / (frame * 1000.0) * 100.0 : 0;
+  // One collection, as it runs past the high water.
+  const double before = static_cast<double>(eng::residentMemoryBytes()) / 1048576.0;
+  const auto t0 = clock::now();
+  const std::size_t freed = GarbageMemoryManager::collect(world, eng::releaseFreeHeap);
+  state.counters["collect_ms"] = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+  state.counters["freed_mb"] = static_cast<double>(freed) / 1048576.0;
+  state.counters["rss_before_mb"] = before;
+  state.counters["rss_after_mb"] = static_cast<double>(eng::residentMemoryBytes()) / 1048576.0;
+  gl.frame(world);  // the level draws on, its uploads kept
+}
+BENCHMARK(BM_HouseMemoryCollector)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 void BM_HouseColdStart(benchmark::State& state) {
   const std::string cmd = std::string(TIPTOE_TIPTOE_EXE) + " --screenshot /tmp/tiptoe-bench-house.png --scene " + kLevel +

@@ -7,6 +7,7 @@
 #include "ads/country/CountryChecker.h"
 #include "ads/device/AdsSettings.h"
 #include "ads/device/DeviceSettingsManager.h"
+#include "ads/device/GarbageMemoryManager.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/rateus/NativeAndroidRateDialogListener.h"
@@ -31,6 +32,8 @@ void registerAdsTypes(eng::TypeRegistry& r) {
   r.add<CountryChecker>("CountryChecker", "asks the country endpoint once at creation; sets russiaCountry for an exact \"RU\"");
   r.add<AdsSettings>("AdsSettings", "the shipped device settings and low-end model list, read from a file");
   r.add<DeviceSettingsManager>("DeviceSettingsManager", "fewer ads on weak devices: applied when the ad controller starts");
+  r.add<GarbageMemoryManager>("GarbageMemoryManager",
+                              "the memory-pressure collector: past 128 MB resident, drops the caches nothing uses");
   r.add<QuarnSessionAnalyticsManager>("QuarnSessionAnalyticsManager",
                                       "sends Session_N_Minutes at the marks switched on, in real time");
   r.add<TenjinSdkInitializer>("TenjinSdkInitializer", "connects the attribution SDK at start and forwards paid impressions");

@@ -2,10 +2,15 @@
 
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
+#include "ads/device/GarbageMemoryManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "sdk/android/PackageManager.h"
+
+void AdConstants::EnableGC() {
+  if (eng::World* world = eng::World::current()) GarbageMemoryManager::collect(*world, eng::releaseFreeHeap);
+}
 
 bool AdConstants::shouldDisplayAds() { return eng::Prefs::GetInt(kAdsKey, 1) == 1; }
 

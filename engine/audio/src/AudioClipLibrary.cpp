@@ -32,6 +32,13 @@ const AudioClip* AudioClipLibrary::find(std::string_view name) const {
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
+std::size_t AudioClipLibrary::releaseSamples(const std::function<bool(const AudioClip&)>& unused) {
+  std::size_t freed = 0;
+  for (const auto& [name, clip] : clips_)
+    if (clip->samples && unused(*clip)) freed += clip->samples->release();
+  return freed;
+}
+
 Status AudioClipLibrary::loadFromText(std::string_view text, std::string_view file) {
   using nlohmann::json;
   const std::string where(file);

@@ -28,10 +28,23 @@ AudioService& AudioService::install(World& world, std::unique_ptr<AudioBackend> 
 
 VoiceId AudioService::start(World& world, const AudioClip& clip, const VoiceSettings& settings) {
   backend_->update(world.time().unscaledTime);
+  lastStarted_[&clip] = MemoryPressure::of(world).sceneLoads();
   return backend_->start(clip, settings);
 }
 
-void AudioService::afterUpdate(World& world) { backend_->update(world.time().unscaledTime); }
+void AudioService::afterUpdate(World& world) {
+  backend_->update(world.time().unscaledTime);
+  if (!pressure_) {
+    World* w = &world;  // this service's own world, which outlives it
+    pressure_ = MemoryPressure::of(world).addCache([this, w] {
+      const std::uint64_t loads = MemoryPressure::of(*w).sceneLoads();
+      return clips_.releaseSamples([&](const AudioClip& clip) {
+        auto it = lastStarted_.find(&clip);
+        return it == lastStarted_.end() || it->second < loads;
+      });
+    });
+  }
+}
 
 SpatialMix spatialMix(Vector3 listenerPosition, Vector3 listenerRight, Vector3 source, const SpatialSettings& s) {
   const float blend = std::clamp(s.blend, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/MemoryPressure.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/input/PlayerControls.h"
 #include "engine/platform/ControlSettings.h"
@@ -71,6 +72,7 @@ void GameLoop::handle(const PlatformEvent& e) {
     case PlatformEventType::FocusGained:
       if (world_.applicationPaused()) world_.setApplicationPaused(false);
       return;
+    case PlatformEventType::LowMemory: MemoryPressure::of(world_).signalLowMemory(); return;
     case PlatformEventType::KeyDown:
       if (settings_.fullscreenKey && e.key == "F11" && !e.repeat) {
         window_.toggleFullscreen();

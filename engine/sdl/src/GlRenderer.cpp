@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPressure.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/MeshAssets.h"
@@ -63,12 +64,16 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   std::uint32_t version = 0;
+  std::size_t bytes = 0;        // vertex and index data uploaded
+  std::uint64_t usedAtLoad = 0;  // MemoryPressure::sceneLoads when last drawn
 };
 
 struct GpuTexture {
   GLuint id = 0;
   std::uint32_t version = 0;
   float tileMetres = 0;
+  std::size_t bytes = 0;        // texels uploaded, mip chain included
+  std::uint64_t usedAtLoad = 0;
 };
 
 class GlRenderer final : public Renderer {
@@ -98,6 +103,9 @@ class GlRenderer final : public Renderer {
   void setPointLights(const LitProgram& p, std::uint32_t mask);
   const GpuMesh& mesh(int id);
   const GpuTexture* texture(int id);
+  // Deletes the uploads not drawn since the latest scene load (MemoryPressure); a later
+  // draw uploads them again. The bytes freed.
+  std::size_t releaseUnused();
   void uploadInstances();
 
   RenderSettings settings_;
@@ -122,6 +130,9 @@ class GlRenderer final : public Renderer {
 
   std::vector<GpuMesh> meshes_;
   std::vector<GpuTexture> textures_;
+  std::uint64_t sceneLoads_ = 0;      // of the world drawn now
+  std::uint64_t pressureSerial_ = 0;  // the MemoryPressure registered with
+  MemoryPressure::Handle pressure_;
   GLuint atlasTexture_ = 0, whiteTexture_ = 0;
   GLuint instanceBuffer_ = 0;
   std::vector<InstanceData> instances_;
@@ -226,6 +237,7 @@ Status GlRenderer::init() {
 const GpuMesh& GlRenderer::mesh(int id) {
   if (static_cast<int>(meshes_.size()) <= id) meshes_.resize(static_cast<std::size_t>(id) + 1);
   GpuMesh& g = meshes_[static_cast<std::size_t>(id)];
+  g.usedAtLoad = sceneLoads_;
   const MeshLibrary& lib = MeshLibrary::instance();
   if (g.version == lib.version(id)) return g;
   const MeshData& m = lib.mesh(id);
@@ -257,6 +269,7 @@ const GpuMesh& GlRenderer::mesh(int id) {
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(m.indices.size());
   g.version = lib.version(id);
+  g.bytes = m.vertices.size() * sizeof(MeshVertex) + m.indices.size() * sizeof(std::uint32_t);
   return g;
 }
 
@@ -264,6 +277,7 @@ const GpuTexture* GlRenderer::texture(int id) {
   if (id < 0) return nullptr;
   if (static_cast<int>(textures_.size()) <= id) textures_.resize(static_cast<std::size_t>(id) + 1);
   GpuTexture& g = textures_[static_cast<std::size_t>(id)];
+  g.usedAtLoad = sceneLoads_;
   TextureLibrary& lib = TextureLibrary::instance();
   if (g.version == lib.version(id)) return &g;
   const TextureData& t = lib.texture(id);
@@ -278,7 +292,28 @@ const GpuTexture* GlRenderer::texture(int id) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   g.version = lib.version(id);
   g.tileMetres = t.tileMetres;
+  const std::size_t texels = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+  g.bytes = mipmaps ? texels + texels / 3 : texels;
   return &g;
+}
+
+std::size_t GlRenderer::releaseUnused() {
+  std::size_t freed = 0;
+  for (auto& m : meshes_) {
+    if (!m.vao || m.usedAtLoad >= sceneLoads_) continue;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    freed += m.bytes;
+    m = {};
+  }
+  for (auto& t : textures_) {
+    if (!t.id || t.usedAtLoad >= sceneLoads_) continue;
+    glDeleteTextures(1, &t.id);
+    freed += t.bytes;
+    t = {};
+  }
+  return freed;
 }
 
 void GlRenderer::bindInstances(std::size_t first) {
@@ -529,6 +564,13 @@ void GlRenderer::drawCamera(const Camera& camera) {
 
 void GlRenderer::render(World& world, int width, int height) {
   stats_ = {};
+  MemoryPressure& pressure = MemoryPressure::of(world);
+  sceneLoads_ = pressure.sceneLoads();
+  if (pressureSerial_ != pressure.serial()) {
+    pressureSerial_ = pressure.serial();
+    // The collector runs on this thread, between frames, with the context current.
+    pressure_ = pressure.addCache([this] { return releaseUnused(); });
+  }
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

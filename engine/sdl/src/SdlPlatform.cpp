@@ -101,6 +101,9 @@ class SdlPlatform final : public Platform {
       case SDL_APP_DIDENTERFOREGROUND:
         p.type = PlatformEventType::FocusGained;
         break;
+      case SDL_APP_LOWMEMORY:
+        p.type = PlatformEventType::LowMemory;
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:

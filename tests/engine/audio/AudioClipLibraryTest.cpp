@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/MemoryPressure.h"
+#include "engine/core/SceneManager.h"
 
 namespace {
 
@@ -41,6 +44,58 @@ TEST(AudioClipLibrary, BadCataloguesFailWithTheEntryAndAddNothing) {
   }
   eng::AudioClipLibrary lib;
   EXPECT_FALSE(lib.loadFile("/nonexistent/clips.json"));
+}
+
+// Rendered samples go only when no voice holds them and the source can render them again.
+TEST(AudioSamples, AreDroppedOnlyWhenFreeAndMadeAgainOnTheNextPlay) {
+  int renders = 0;
+  eng::AudioPcmSource synth([&] {
+    ++renders;
+    eng::AudioPcm pcm;
+    pcm.samples.assign(480, 0.5f);
+    return pcm;
+  });
+  EXPECT_EQ(synth.release(), 0u) << "nothing rendered yet";
+  auto voice = synth.get();
+  EXPECT_EQ(synth.release(), 0u) << "a voice holds them";
+  voice.reset();
+  EXPECT_EQ(synth.release(), 480 * sizeof(float));
+  EXPECT_FALSE(synth.made());
+  EXPECT_EQ(synth.get()->samples.size(), 480u);
+  EXPECT_EQ(renders, 2) << "rendered again";
+
+  eng::AudioPcm decoded;
+  decoded.samples.assign(10, 0.1f);
+  const eng::AudioPcmSource fixed(std::move(decoded));
+  EXPECT_EQ(fixed.release(), 0u) << "samples given as they are cannot be made again";
+}
+
+// Under memory pressure the world's sound drops the samples of clips not started since the
+// latest scene load: a clip started in this scene keeps them.
+TEST(AudioSamples, TheWorldsSoundDropsWhatNoClipOfThisSceneStarted) {
+  eng::World world;
+  auto& audio = eng::AudioService::install(world);
+  auto clip = [&](const char* name) -> const eng::AudioClip& {
+    auto source = std::make_shared<const eng::AudioPcmSource>([] {
+      eng::AudioPcm pcm;
+      pcm.samples.assign(1000, 0.25f);
+      return pcm;
+    });
+    source->get();
+    return audio.clips().add({name, 1.0f / 48, {}, source});
+  };
+  const eng::AudioClip& menuMusic = clip("menuMusic");
+  const eng::AudioClip& step = clip("step");
+  audio.start(world, menuMusic, {});
+  world.runFrames(1, 0.02);
+  auto& pressure = eng::MemoryPressure::of(world);
+  EXPECT_EQ(pressure.releaseUnused(), 1000 * sizeof(float)) << "only the clip never started";
+  EXPECT_TRUE(menuMusic.samples->made());
+  EXPECT_FALSE(step.samples->made());
+
+  ASSERT_TRUE(world.scenes().loadFromText(R"({"objects": []})", "next.json", eng::LoadSceneMode::Single));
+  EXPECT_EQ(pressure.releaseUnused(), 1000 * sizeof(float)) << "the menu's music, after the next scene loaded";
+  EXPECT_FALSE(menuMusic.samples->made());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "GlFixture.h"
+#include "engine/core/MemoryPressure.h"
+#include "engine/core/SceneManager.h"
 #include "engine/gfx/RenderEnvironment.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -63,6 +65,25 @@ TEST_F(SceneRender, ACubeInFrontOfTheCameraShowsItsLitFrontFace) {
   box("Box", {0, 0, 0}, Color::red());
   EXPECT_GT(frame().atScreen(W / 2, H / 2).r, 20);
   EXPECT_EQ(brightness(frame().atScreen(2, 2)), 0) << "the black background around it";
+}
+
+// Under memory pressure the renderer deletes the uploads not drawn since the latest scene
+// load, and uploads them again when they are drawn next.
+TEST_F(SceneRender, UploadsOfAScenePassedAreReleasedAndComeBackWhenDrawn) {
+  MeshRenderer* ball = box("Ball", {0, 0, 0}, Color::red());
+  ball->mesh = "sphere";
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).r, 20);
+  ASSERT_TRUE(world.scenes().loadFromText(R"({"objects": []})", "next.json", eng::LoadSceneMode::Additive));
+  ball->gameObject().setActive(false);
+  MeshRenderer* cube = box("Box", {0, 0, 0}, Color::green());
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).g, 20);
+  auto& pressure = eng::MemoryPressure::of(world);
+  EXPECT_GT(pressure.releaseUnused(), 0u) << "the ball's mesh";
+  EXPECT_EQ(pressure.releaseUnused(), 0u) << "the cube is in use";
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).g, 20);
+  cube->gameObject().setActive(false);
+  ball->gameObject().setActive(true);
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).r, 20) << "uploaded again";
 }
 
 TEST_F(SceneRender, TheLastEnabledCameraIsThePicture) {

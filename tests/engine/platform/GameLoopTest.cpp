@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/MemoryPressure.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/platform/NullPlatform.h"
 #include "engine/ui/UiSystem.h"
@@ -69,6 +70,13 @@ class Loop : public ::testing::Test {
  private:
   std::unique_ptr<eng::GameLoop> loop_;
 };
+
+TEST_F(Loop, TheSystemsLowMemoryWarningReachesTheWorld) {
+  ASSERT_TRUE(frame());
+  platform.push(event(PlatformEventType::LowMemory));
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(eng::MemoryPressure::of(world).lowMemorySignals(), 1u);
+}
 
 TEST_F(Loop, FocusPausesAndResumesTheApplication) {
   world.createObject("R")->addComponent<test::Recorder>();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ads/AdsRig.h"
+#include "ads/device/GarbageMemoryManager.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/core/SceneManager.h"
 #include "engine/driver/ScriptDriver.h"
@@ -73,6 +74,7 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   EXPECT_EQ(QuarnAnalysisManager::Instance.get(), analytics);
   EXPECT_EQ(AdsFunctions::instance.get(), facade);
   EXPECT_EQ(QuarnAdOverlay::instance.get(), overlay);
+  EXPECT_NE(world.findObjectOfType<GarbageMemoryManager>(), nullptr) << "the memory collector watches the whole run";
   EXPECT_FALSE(adOnScreen()) << "the app-open ad ended on the splash";
   // The start-up banner: once the remote settings are in (offline here: the defaults), the
   // direct ad SDK starts and, outside Russia, requests its bottom banner; the start-up

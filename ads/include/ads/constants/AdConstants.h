@@ -82,8 +82,10 @@ class AdConstants {
 
   // "<color=C>[<b>]text[</b>]</color>".
   static std::string Colorize(const std::string& text, const std::string& color, bool bold);
-  // Native memory has no collector to switch on; kept for the callers of the package.
-  static void EnableGC() {}
+  // A full collection now: the current world's caches that nothing uses are dropped and the
+  // freed heap goes back to the system (GarbageMemoryManager::collect). Native memory has no
+  // collector to switch back on.
+  static void EnableGC();
 
   // Back to the initial values above (the stored keys are left alone): a new run's state.
   static void resetToDefaults();

@@ -1,6 +1,7 @@
 // AudioClipLibrary: the clips a world can play, by name. Filled from code or from a catalogue
 // file before scenes that name the clips load. Owned by the AudioService.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class AudioClipLibrary {
   const AudioClip& addSamples(std::string name, AudioPcm pcm);
   const AudioClip* find(std::string_view name) const;
   std::size_t size() const { return clips_.size(); }
+  // Drops the rendered samples of every clip that `unused` picks, where no voice holds them
+  // and they can be rendered again on the next play (AudioPcmSource::release). The bytes freed.
+  std::size_t releaseSamples(const std::function<bool(const AudioClip&)>& unused);
 
   // Reads a catalogue: {"clips": [{"name": "door_open", "length": 0.8, "file": "audio/door.ogg"}]}
   // ("file" optional). On an error nothing is added and the message names the file and entry.

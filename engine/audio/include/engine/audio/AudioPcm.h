@@ -35,6 +35,10 @@ class AudioPcmSource {
   // The samples; the first call renders them (thread-safe, later calls return the same buffer).
   std::shared_ptr<const AudioPcm> get() const;
   bool made() const;
+  // Drops the rendered samples when no voice holds them and they can be rendered again (a
+  // source made from a render function), so the next get() renders them anew. Returns the
+  // bytes freed: 0 when they were kept.
+  std::size_t release() const;
 
  private:
   mutable std::mutex mutex_;

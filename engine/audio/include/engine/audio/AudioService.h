@@ -1,11 +1,16 @@
 // AudioService: the world's sound. Owns the clip library and the backend, and keeps the
 // backend on the world's unscaled clock each frame (after Update, before LateUpdate).
 // AudioSource components reach it through World::service<AudioService>().
+// Under memory pressure (MemoryPressure) it drops the rendered samples of the clips that have
+// not started since the latest scene load; they are rendered again if played later.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/core/MemoryPressure.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
@@ -64,6 +69,9 @@ class AudioService final : public WorldService {
   AudioClipLibrary clips_;
   std::unique_ptr<AudioBackend> backend_;
   Ref<AudioListener> listener_;
+  // The scene-load count when each clip last started a voice (MemoryPressure::sceneLoads).
+  std::unordered_map<const AudioClip*, std::uint64_t> lastStarted_;
+  MemoryPressure::Handle pressure_;
 };
 
 }  // namespace eng

@@ -3,7 +3,8 @@
 // window presents, then the FramePacer waits out the rest of the frame for the frame-rate cap.
 // Losing focus (or going to the background on a phone) calls
 // World::setApplicationPaused(true) and lets go of all input; regaining it calls
-// setApplicationPaused(false). The screen the UI lays out on follows the window's size.
+// setApplicationPaused(false). The system's low-memory warning reaches the world's
+// MemoryPressure. The screen the UI lays out on follows the window's size.
 // The frame-rate cap starts at LoopSettings::frameCap and follows the player's setting
 // (PlayerControls::frameCap) from the first time it changes.
 //

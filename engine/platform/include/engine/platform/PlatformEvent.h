@@ -28,6 +28,7 @@ enum class PlatformEventType {
   PadAxis,         // pad, axis, value
   PadButtonDown,   // pad, padButton
   PadButtonUp,
+  LowMemory,       // the system is short of memory (a phone's low-memory warning)
 };
 
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };

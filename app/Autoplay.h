@@ -15,6 +15,8 @@ std::unique_ptr<Tamsel::AutoPlayer> openAutoplay(eng::World& world, std::uint64_
 
 // Plays the level to its end. Returns the exit status: 0 when the complete panel is shown,
 // 1 when the game-time limit passed first (the summary names the task it was stuck on).
-int playAutoplay(Tamsel::AutoPlayer& bot, std::uint64_t seed);
+// With TIPTOE_AUTOPLAY_CHAOS=1 the run is played under faults (Chaos.h) with the invariants
+// checked every frame (PlayInvariants.h); a broken one is 1 too, with one line naming it.
+int playAutoplay(eng::World& world, Tamsel::AutoPlayer& bot, std::uint64_t seed);
 
 }  // namespace tiptoe

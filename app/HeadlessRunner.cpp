@@ -127,7 +127,7 @@ int playHeadless(eng::World& world, const RunOptions& opt) {
     return 2;
   }
   if (drive) return playDrive(*drive);
-  if (bot) return playAutoplay(*bot, opt.seed);
+  if (bot) return playAutoplay(world, *bot, opt.seed);
   const double step = opt.frameStep > 0 ? opt.frameStep : world.time().fixedDeltaTime;
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);

@@ -18,10 +18,10 @@
 #include <cstdint>
 
 #include "HeadlessRunner.h"
+#include "PlayInvariants.h"
 
 namespace tiptoe {
 
-constexpr int kStillFrames = 250;                    // 5 s at the 50 Hz fixed step
 constexpr double kSampleSeconds = 5;                 // game seconds between memory samples
 constexpr std::uint64_t kMaxGrowthBytes = 16u << 20; // 16 MiB
 

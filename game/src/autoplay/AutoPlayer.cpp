@@ -220,6 +220,7 @@ struct AutoPlayer::Impl {
   // The punishment.
   eng::Ref<eng::GameObject> cleaningSpot;
   double inMopZoneSince = -1;
+  int stepOutSide = 0;  // the side of the mop zone the next step out tries first
   bool wantReward = false;
 
   Impl(eng::World& w, AutoplaySettings s)
@@ -1103,11 +1104,22 @@ struct AutoPlayer::Impl {
       wantReward = true;
       if (inMopZoneSince < 0) inMopZoneSince = now();
       if (now() - inMopZoneSince < kAdPatience) return wait(0.1);
-      // No ad came: step out, so that coming back in offers it again.
+      // No ad came: step out, so that coming back in offers it again. Each time another side,
+      // the first whose nearest floor is outside the zone: a wall or a door may stand on one.
       inMopZoneSince = -1;
       const Vector3 mid = (lo + hi) * 0.5f;
-      Vector3 out = mid + Vector3{(hi.x - lo.x) * 0.5f + 1.0f, 0, 0};
-      if (auto m = onMesh(out)) out = *m;
+      const Vector3 half = (hi - lo) * 0.5f;
+      const Vector3 sides[] = {{half.x + 1.0f, 0, 0}, {0, 0, half.z + 1.0f}, {-half.x - 1.0f, 0, 0}, {0, 0, -half.z - 1.0f}};
+      Vector3 out = mid + sides[0];
+      for (int tried = 0; tried < 4; ++tried) {
+        Vector3 candidate = mid + sides[(stepOutSide + tried) % 4];
+        if (auto m = onMesh(candidate)) candidate = *m;
+        if (!insideFlat(candidate, lo, hi)) {
+          out = candidate;
+          stepOutSide = (stepOutSide + tried + 1) % 4;
+          break;
+        }
+      }
       return walk(pathTo(out), Goal::Plain, nullptr, out, 0, false);
     }
     Vector3 mid = (lo + hi) * 0.5f;

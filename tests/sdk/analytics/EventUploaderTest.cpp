@@ -281,6 +281,18 @@ TEST(UploadAnswer, EachAnswerHasOneVerdict) {
   EXPECT_LT(analytics::readUploadAnswer(cases[9].answer, 1'700'000'000).retryAfterSeconds, 0.0);
 }
 
+// A batch whose text is not UTF-8 (a queue of another make) is still sent as valid JSON.
+TEST(UploadBody, TextThatIsNotUtf8IsWrittenReplaced) {
+  analytics::QueuedEvent q;
+  q.id = 1;
+  q.event = {"analytics", "a\xff", {{"p", std::string("\xc3")}}, 0};
+  std::string body;
+  ASSERT_NO_THROW(body = analytics::EventUploader::otlpJson({q}, {}, "0000000000000001"));
+  const auto parsed = nlohmann::json::parse(body, nullptr, false);
+  ASSERT_FALSE(parsed.is_discarded());
+  EXPECT_EQ(parsed["resourceLogs"][0]["scopeLogs"][0]["logRecords"][0]["eventName"], "a\xEF\xBF\xBD");
+}
+
 TEST(UploadBackoff, DoublesUpToTheCap) {
   using U = analytics::EventUploader;
   EXPECT_EQ(U::backoff(0, 2, 600), 0);

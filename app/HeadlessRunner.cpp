@@ -24,17 +24,7 @@ int runHeadless(const RunOptions& opt) {
   auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr});
   if (!session) return 2;
   eng::World& world = *session;
-  // --size / --density: the screen the game lays out for (and the ads are placed on), as a
-  // device of that shape would report it.
-  if (opt.width > 0 || opt.density > 0) {
-    const eng::ui::Screen ui = eng::ui::UiSystem::of(world).screen();
-    eng::ScreenState screen;
-    screen.width = opt.width > 0 ? opt.width : ui.width;
-    screen.height = opt.width > 0 ? opt.height : ui.height;
-    screen.density = opt.density > 0 ? opt.density : ui.density;
-    world.addService(std::make_unique<eng::ScreenInfo>(screen));
-    eng::ui::UiSystem::of(world).setScreen({screen.width, screen.height, {}, screen.density});
-  }
+  applyHeadlessScreen(world, opt);
   std::unique_ptr<eng::ScriptDriver> drive;
   if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive, opt.frameStep))) return 2;
   std::unique_ptr<Tamsel::AutoPlayer> bot;
@@ -53,6 +43,15 @@ int runHeadless(const RunOptions& opt) {
 
   std::printf("%s\n", runSummary(world, world.time().frameCount).dump().c_str());
   return 0;
+}
+
+void applyHeadlessScreen(eng::World& world, const RunOptions& opt) {
+  eng::ScreenState screen;
+  screen.width = opt.width > 0 ? opt.width : kHeadlessWidth;
+  screen.height = opt.width > 0 ? opt.height : kHeadlessHeight;
+  screen.density = opt.density > 0 ? opt.density : kHeadlessDensity;
+  world.addService(std::make_unique<eng::ScreenInfo>(screen));
+  eng::ui::UiSystem::of(world).setScreen({screen.width, screen.height, {}, screen.density});
 }
 
 std::string startupScene(const std::string& sceneDir) {

@@ -27,6 +27,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/tasks/Task.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -75,6 +76,7 @@ struct Panel {
   std::vector<const char*> open;
   bool everyControl = false;  // also switch on every control under the first object
   bool base = false;          // stays open under the other panels (the in-play HUD)
+  const char* objective = nullptr;  // a label checked with every task's objective of the level
 };
 
 struct SceneCase {
@@ -100,7 +102,7 @@ const SceneCase kScenes[] = {
     {"GamePlay",
      {},
      {{"in play", {"HUD/General"}, true, true},
-      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}},
+      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}, false, false, "HUD/ObjectiveBar/Text"},
       {"keypad", {"HUD/Keypad/Panel"}},
       {"prompt", {"HUD/RandomTask/Panel"}},
       {"pause", {"HUD/PausePanel"}},
@@ -279,6 +281,17 @@ class LayoutAudit : public test::Gameplay {
             if (p.open.empty()) auditTexts(o, where + " / ", faults);
           });
           for (const char* path : p.open) auditTexts(*obj(path), where + " / ", faults);
+          if (p.objective) {
+            auto* label = comp<eng::ui::Text>(p.objective);
+            const std::string was = label->text;
+            world.forEachObject([&](GameObject& o) {
+              if (auto* task = o.getComponent<Tamsel::Task>(); task && !task->task.empty()) {
+                label->text = task->task;
+                auditTexts(label->gameObject(), where + " / task " + std::to_string(task->taskNumber) + " / ", faults);
+              }
+            });
+            label->text = was;
+          }
           for (auto it = switched.rbegin(); it != switched.rend(); ++it) it->first->setActive(it->second);
         }
       }

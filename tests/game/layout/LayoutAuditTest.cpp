@@ -104,7 +104,10 @@ const SceneCase kScenes[] = {
      {{"in play", {"HUD/General"}, true, true},
       {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}, false, false, "HUD/ObjectiveBar/Text"},
       {"keypad", {"HUD/Keypad/Panel"}},
-      {"prompt", {"HUD/RandomTask/Panel"}},
+      // The prompt's two fullest forms (its 2x and custom buttons share a place, never shown together).
+      {"prompt with a custom button", {"HUD/RandomTask/Panel/Done", "HUD/RandomTask/Panel/Custom"}},
+      {"prompt with close and 2x", {"HUD/RandomTask/Panel/Done", "HUD/RandomTask/Panel/Cross",
+                                    "HUD/RandomTask/Panel/Done2x"}},
       {"pause", {"HUD/PausePanel"}},
       {"caught", {"HUD/LosePanel"}},
       {"escaped", {"HUD/CompletePanel"}},

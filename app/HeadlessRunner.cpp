@@ -105,17 +105,7 @@ int runRecorded(const RunOptions& opt) {
 }  // namespace
 
 int playHeadless(eng::World& world, const RunOptions& opt) {
-  // --size / --density: the screen the game lays out for (and the ads are placed on), as a
-  // device of that shape would report it.
-  if (opt.width > 0 || opt.density > 0) {
-    const eng::ui::Screen ui = eng::ui::UiSystem::of(world).screen();
-    eng::ScreenState screen;
-    screen.width = opt.width > 0 ? opt.width : ui.width;
-    screen.height = opt.width > 0 ? opt.height : ui.height;
-    screen.density = opt.density > 0 ? opt.density : ui.density;
-    world.addService(std::make_unique<eng::ScreenInfo>(screen));
-    eng::ui::UiSystem::of(world).setScreen({screen.width, screen.height, {}, screen.density});
-  }
+  applyHeadlessScreen(world, opt);
   std::unique_ptr<eng::ScriptDriver> drive;
   if (!opt.drive.empty() && !(drive = openDrive(world, opt.drive, opt.frameStep))) return 2;
   std::unique_ptr<Tamsel::AutoPlayer> bot;
@@ -134,6 +124,15 @@ int playHeadless(eng::World& world, const RunOptions& opt) {
 
   std::printf("%s\n", eng::dumpJson(runSummary(world, world.time().frameCount)).c_str());
   return 0;
+}
+
+void applyHeadlessScreen(eng::World& world, const RunOptions& opt) {
+  eng::ScreenState screen;
+  screen.width = opt.width > 0 ? opt.width : kHeadlessWidth;
+  screen.height = opt.width > 0 ? opt.height : kHeadlessHeight;
+  screen.density = opt.density > 0 ? opt.density : kHeadlessDensity;
+  world.addService(std::make_unique<eng::ScreenInfo>(screen));
+  eng::ui::UiSystem::of(world).setScreen({screen.width, screen.height, {}, screen.density});
 }
 
 std::string startupScene(const std::string& sceneDir) {

@@ -26,8 +26,8 @@ struct RunOptions {
   bool autoplay = false;   // a bot plays the level to its escape instead (Autoplay.h)
   bool monkey = false;     // random input for `seconds`, invariants checked (Monkey.h)
   std::uint64_t seed = 0;
-  int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: a portrait phone
-  float density = 0;          // --density: pixels per density-independent unit; 0: 3
+  int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: kHeadlessWidth x kHeadlessHeight
+  float density = 0;          // --density: pixels per density-independent unit; 0: kHeadlessDensity
   double frameStep = 0;       // --frame-step: seconds each headless frame advances; 0: the fixed step
   std::string recordAudio;    // --record-audio: WAV file the run's mixed sound goes to; empty: none
 };
@@ -37,10 +37,18 @@ struct RunOptions {
 constexpr double kMinFrameStep = 0.001;
 constexpr double kMaxFrameStep = 0.25;
 
+// The screen a headless run lays out for unless --size and --density say otherwise: a phone
+// held sideways, as the game is played.
+constexpr int kHeadlessWidth = 2340, kHeadlessHeight = 1080;
+constexpr float kHeadlessDensity = 3;
+
 // Returns the process exit status: 0, or 2 for bad input.
 int runHeadless(const RunOptions& options);
 // The same on a world already set up (its session opened).
 int playHeadless(eng::World& world, const RunOptions& options);
+// Gives the world the screen of a headless run (--size, --density, else the default above),
+// for the layout and for the ads, as a device of that shape would report it.
+void applyHeadlessScreen(eng::World& world, const RunOptions& options);
 
 // The start-up scene: the first name in the scene folder's build.json; empty when there is none.
 std::string startupScene(const std::string& sceneDir);

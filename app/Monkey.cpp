@@ -212,6 +212,7 @@ int runMonkey(const RunOptions& opt) {
   auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr});
   if (!session) return 2;
   eng::World& world = *session;
+  applyHeadlessScreen(world, opt);
   auto* app = &world.addService<eng::Application>(std::make_unique<eng::FakeApplication>());
   Monkey monkey(world, opt.seed);
   Invariants invariants(world);

@@ -45,7 +45,7 @@ const char* const kWindowUsage =
     "  --at S           game seconds to run at the fixed step before the screenshot (default 0;\n"
     "                   with --drive, default: where the script ends)\n"
     "  --size WxH       window or screenshot size in pixels (default 1280x720); headless: the\n"
-    "                   screen the game lays out for (default 1080x1920)\n"
+    "                   screen the game lays out for (default 2340x1080)\n"
     "  --density D      pixels per density-independent unit, 0.5 to 8 (default: the display's;\n"
     "                   headless 3)\n"
     "  --fps N          frame-rate cap, any rate from 1 to 1000 frames per second, or 0 for none\n"

@@ -65,9 +65,6 @@ const char* kUsage =
     "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n"
     "  bake-navmesh     write a scene's baked navigation mesh (tiptoe bake-navmesh --help)\n";
 
-// The screen --autoplay lays out for unless --size names one, pixels.
-constexpr int kAutoplayWidth = 2340, kAutoplayHeight = 1080;
-
 // The flags that take a path or a name; an empty one (--scene "") is refused rather than read as
 // none. (An empty number is refused by its own range check.)
 constexpr std::string_view kTextFlags[] = {"--settings", "--map",   "--scene",      "--data-dir",
@@ -159,13 +156,6 @@ int main(int argc, char** argv) {
     if (!opt.drive.empty() || secondsGiven) return usageError("--autoplay plays on its own: no --drive or --seconds with it");
     if (!window.screenshot.empty() || !map.empty()) return usageError("--autoplay cannot take a --screenshot or a --map");
     if (opt.scene.empty()) opt.scene = "GamePlay";
-    // A phone held sideways, as the level is played; a portrait screen puts the bottom
-    // banner over the USE button.
-    if (!window.sizeGiven) {
-      window.width = kAutoplayWidth;
-      window.height = kAutoplayHeight;
-      window.sizeGiven = true;
-    }
   }
   if (opt.frameStep > 0 && (!opt.headless || opt.autoplay || opt.monkey))
     return usageError("--frame-step paces a headless run or script: add --headless (not with --autoplay or --monkey)");

@@ -18,4 +18,17 @@ echo "$out" | grep -q '"density":2' || fail "density only: $out"
 err=$("$exe" --headless --scene Sample --density 0 2>&1 >/dev/null); rc=$?
 [ $rc -eq 2 ] || fail "exit $rc for --density 0"
 printf '%s' "$err" | grep -qF -- "--density expects a number from 0.5 to 8, got '0'" || fail "bad density: $err"
+# With no --size a headless run lays out for a phone held sideways. The views step puts the ad
+# boxes up; a member that is not a view, or a value that is not true or false, is refused.
+printf '{"query": "screen"}\n{"query": "views", "banner": true}\n' > "$tmp/views.jsonl"
+out=$("$exe" --headless --scene GamePlay --drive "$tmp/views.jsonl" --data-dir "$tmp/data" --scene-dir "$root/scenes" 2>/dev/null) ||
+  fail "views run exited $?"
+echo "$out" | grep -q '"q":"screen".*"density":3.*"height":1080.*"width":2340\|"q":"screen".*"width":2340,"height":1080,"density":3' ||
+  fail "the headless default screen: $out"
+echo "$out" | grep -q '"q":"views".*"banner":true' || fail "views: $out"
+for bad in '{"query": "views", "mrec": 3}' '{"query": "views", "poster": true}'; do
+  printf '%s\n' "$bad" > "$tmp/bad.jsonl"
+  err=$("$exe" --headless --scene GamePlay --drive "$tmp/bad.jsonl" --data-dir "$tmp/data" --scene-dir "$root/scenes" 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 2 ] && printf '%s' "$err" | grep -q 'views: ' || fail "views $bad: exit $rc, $err"
+done
 echo "screen CLI: ok"

@@ -170,7 +170,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
   v.forward = rot * Vector3::forward();
   v.view = Matrix4::trs(v.position, rot, {1, 1, 1}).affineInverse();
   const float nearClip = std::max(camera.nearClip, 1e-3f);
-  v.projection = Matrix4::perspective(camera.fieldOfView, aspect, nearClip, std::max(camera.farClip, nearClip * 2));
+  v.projection = Matrix4::perspective(camera.verticalFieldOfView(aspect), aspect, nearClip, std::max(camera.farClip, nearClip * 2));
   v.viewProjection = v.projection * v.view;
   const Frustum frustum(v.viewProjection);
 

@@ -244,6 +244,8 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformSettings& s
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Before the window exists: the platform asks for these orientations when it is made.
+  if (!settings.orientations.empty()) SDL_SetHint(SDL_HINT_ORIENTATIONS, settings.orientations.c_str());
   Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
   if (settings.gameControllers) flags |= SDL_INIT_GAMECONTROLLER;
   if (SDL_Init(flags) != 0) return Result<std::unique_ptr<Platform>>::fail(std::string("SDL: ") + SDL_GetError());

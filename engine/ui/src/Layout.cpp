@@ -6,6 +6,7 @@
 
 #include "engine/ui/AvoidCovers.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PhysicalSize.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/ScreenCentre.h"
@@ -171,6 +172,14 @@ LayoutFrame layoutFrame(const GameObject& object, bool forChildren) {
   Vector2 size = (aMax - aMin) + rt->sizeDelta;
   Vector2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt->pivot.x + rt->anchoredPosition.x,
                    aMin.y + (aMax.y - aMin.y) * rt->pivot.y + rt->anchoredPosition.y};
+
+  if (auto* ps = object.getComponent<PhysicalSize>(); ps && ps->enabled() && parent.root && !parent.root->worldSpace) {
+    // Millimetres to screen pixels to canvas units, in the parent's units before any scale
+    // on the way up: a parent that shrinks to clear a cover takes the control with it.
+    const float perMm = PhysicalSize::pixelsPerMillimetre(parent.root->screen().density) / parent.root->effectiveScale();
+    if (ps->size.x > 0) size.x = ps->maxSize.x > 0 ? std::min(ps->size.x * perMm, ps->maxSize.x) : ps->size.x * perMm;
+    if (ps->size.y > 0) size.y = ps->maxSize.y > 0 ? std::min(ps->size.y * perMm, ps->maxSize.y) : ps->size.y * perMm;
+  }
 
   auto* sa = object.getComponent<SafeArea>();
   Rect safe;

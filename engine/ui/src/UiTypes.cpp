@@ -9,6 +9,7 @@
 #include "engine/ui/HandedLayout.h"
 #include "engine/ui/MenuNavigator.h"
 #include "engine/ui/OnScreenControls.h"
+#include "engine/ui/PhysicalSize.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/ScreenCentre.h"
@@ -31,6 +32,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::Canvas>("Canvas", "root of a UI tree: screen scaling, sort order, world-space flag");
   r.add<ui::SafeArea>("SafeArea", "fits its rect to the screen's safe area");
   r.add<ui::AvoidCovers>("AvoidCovers", "keeps its rect clear of the ad boxes over the game, moving and shrinking it");
+  r.add<ui::PhysicalSize>("PhysicalSize", "sizes its rect in millimetres through the screen's density");
   r.add<ui::ScreenCentre>("ScreenCentre", "keeps its rect's pivot at the screen's centre, whatever its parent's frame");
   r.add<ui::Graphic>("Graphic", "base of the drawn widgets");
   r.add<ui::Image, ui::Graphic>("Image", "sprite, tint and fill");

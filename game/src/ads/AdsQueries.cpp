@@ -5,6 +5,7 @@
 
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/core/AdRecorder.h"
+#include "ads/driver/AdViews.h"
 #include "ads/driver/OutcomeQueries.h"
 #include "ads/remote/RemoteQueries.h"
 #include "engine/core/World.h"
@@ -134,4 +135,5 @@ void registerAdsQueries() {
   eng::ScriptDriver::addQuery("rewarded", rewardedQuery);
   ads::registerRemoteQueries();
   ads::registerOutcomeQueries();
+  ads::registerAdViewQuery();
 }

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <SDL.h>
+
 #include "GlFixture.h"
 #include "engine/ui/Text.h"
 
@@ -129,6 +131,44 @@ TEST_F(UiRender, BoldRunsUseTheHeavierFace) {
   const int regular = inkedPixels(frame(), background);
   label->text = "<b>Ad</b>";
   EXPECT_GT(inkedPixels(frame(), background), regular * 11 / 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Ink outside the middle box of `w` x `h` pixels.
+int inkOutside(const PixelImage& img, Rgba background, int w, int h) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const bool in = std::abs(2 * x - img.width()) <= w && std::abs(2 * y - img.height()) <= h;
+      n += !in && std::abs(img.at(x, y).r - background.r) > 40;
+    }
+  return n;
+}
+
+TEST_F(UiRender, ABestFitLabelIsDrawnSmallEnoughToStayInItsBox) {
+  const Rgba background = frame().atScreen(0, 0);
+  auto* g = world.createObject("Label", canvas());
+  g->addComponent<eng::ui::RectTransform>()->sizeDelta = {80, 30};
+  auto* label = g->addComponent<eng::ui::Text>();
+  label->text = "Settings";
+  label->fontSize = 40;
+  label->alignment = eng::ui::TextAlignment::MiddleCenter;
+  EXPECT_GT(inkOutside(frame(), background, 80, 30), 20) << "at its own size it runs out of the box";
+  label->bestFit = true;
+  const PixelImage fitted = frame();
+  EXPECT_EQ(inkOutside(fitted, background, 82, 32), 0);
+  EXPECT_GT(inkedPixels(fitted, background), 40) << "still drawn";
+}
+
+// A phone shows the game in landscape either way up; the platform asks for it before any
+// window is made.
+TEST_F(UiRender, ThePlatformAsksForLandscape) {
+  const char* hint = SDL_GetHint(SDL_HINT_ORIENTATIONS);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_STREQ(hint, "LandscapeLeft LandscapeRight");
 }
 
 }  // namespace

@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdsIds.h"
+#include "ads/driver/AdViews.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/TextFit.h"
@@ -28,16 +27,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "sdk/direct/DirectAdSdk.h"
-#include "sdk/mediation/MediationSdk.h"
-#include "sdk/mediation/SimulatedMediationSdk.h"
+#include "game/tasks/Task.h"
 #include "support/GameplayFixture.h"
 
 namespace {
 
 using eng::GameObject;
 using eng::ui::Rect;
-using sdk::mediation::AdFormat;
 
 struct Device {
   const char* name;
@@ -80,6 +76,7 @@ struct Panel {
   std::vector<const char*> open;
   bool everyControl = false;  // also switch on every control under the first object
   bool base = false;          // stays open under the other panels (the in-play HUD)
+  const char* objective = nullptr;  // a label checked with every task's objective of the level
 };
 
 struct SceneCase {
@@ -105,9 +102,12 @@ const SceneCase kScenes[] = {
     {"GamePlay",
      {},
      {{"in play", {"HUD/General"}, true, true},
-      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}},
+      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}, false, false, "HUD/ObjectiveBar/Text"},
       {"keypad", {"HUD/Keypad/Panel"}},
-      {"prompt", {"HUD/RandomTask/Panel"}},
+      // The prompt's two fullest forms (its 2x and custom buttons share a place, never shown together).
+      {"prompt with a custom button", {"HUD/RandomTask/Panel/Done", "HUD/RandomTask/Panel/Custom"}},
+      {"prompt with close and 2x", {"HUD/RandomTask/Panel/Done", "HUD/RandomTask/Panel/Cross",
+                                    "HUD/RandomTask/Panel/Done2x"}},
       {"pause", {"HUD/PausePanel"}},
       {"caught", {"HUD/LosePanel"}},
       {"escaped", {"HUD/CompletePanel"}},
@@ -157,51 +157,16 @@ class LayoutAudit : public test::Gameplay {
     else world.addService(std::make_unique<eng::ScreenInfo>(state));
   }
 
-  sdk::mediation::SimulatedMediationSdk* mediation() {
-    (void)sdk::mediation::MediationSdk::of(world);
-    return sdk::mediation::SimulatedMediationSdk::find(world);
-  }
-
   // Takes every ad box down, then puts up the ones of `state`, as the package lays them out.
   void setAds(Ads state) {
-    auto* found = sdk::direct::SimulatedDirectAdSdk::find(world);
-    auto& direct = found ? *found : sdk::direct::SimulatedDirectAdSdk::install(world);
-    for (auto v : directViews_) direct.destroy(v);
-    directViews_.clear();
-    auto* med = mediation();
-    ASSERT_NE(med, nullptr) << "the simulated mediation SDK";
-    med->hideView(AdFormat::Banner, AdsIds::BannerAdUnitId());
-    med->hideView(AdFormat::MRec, AdsIds::MRECBannerAdUnitId());
-    if (state == Ads::None) return settle();
-    if (!direct.initialized()) {
-      ASSERT_TRUE(direct.initialize([] {}));
-    }
-    if (!med->isInitialized()) med->initializeSdk();
-    for (int i = 0; i < 50 && !(direct.initialized() && med->isInitialized()); ++i) seconds(0.1);
-    auto directView = [&](sdk::direct::AdSize size, sdk::direct::AdPosition at) {
-      auto v = direct.createView(sdk::direct::kTestBannerUnitId, size, at);
-      direct.load(v);
-      directViews_.push_back(v);
-    };
-    if (state != Ads::MediationBannerAndMrec)
-      directView(direct.anchoredAdaptiveBanner(), sdk::direct::AdPosition::Bottom);
-    if (state == Ads::BannerAndDirectMrec)
-      directView(sdk::direct::DirectAdSdk::kMediumRectangle, sdk::direct::AdPosition::TopRight);
-    AdController* c = AdController::instance.get();
-    ASSERT_NE(c, nullptr) << "the scene's ad controller";
-    if (state == Ads::BannerAndMrec || state == Ads::MediationBannerAndMrec) {
-      const std::string unit = AdsIds::MRECBannerAdUnitId();
-      med->createView(AdFormat::MRec, unit, c->NativeBannerPos);
-      med->showView(AdFormat::MRec, unit);
-    }
-    if (state == Ads::MediationBannerAndMrec) {
-      const std::string unit = AdsIds::BannerAdUnitId();
-      med->setViewWidth(AdFormat::Banner, unit,
-                        c->isSmartBanner ? static_cast<float>(eng::ui::UiSystem::of(world).screen().width) : 320.0f);
-      med->createView(AdFormat::Banner, unit, c->bannerPosition);
-      med->showView(AdFormat::Banner, unit);
-    }
-    const std::size_t want = state == Ads::Banner ? 1 : 2;
+    ads::AdViews v;
+    v.banner = state == Ads::Banner || state == Ads::BannerAndMrec || state == Ads::BannerAndDirectMrec;
+    v.mrec = state == Ads::BannerAndMrec || state == Ads::MediationBannerAndMrec;
+    v.directMrec = state == Ads::BannerAndDirectMrec;
+    v.mediationBanner = state == Ads::MediationBannerAndMrec;
+    ASSERT_TRUE(ads::showAdViews(world, v)) << "the scene's ad controller";
+    const std::size_t want = state == Ads::None ? 0 : state == Ads::Banner ? 1 : 2;
+    settle();
     for (int i = 0; i < 50 && adBoxes().size() < want; ++i) seconds(0.1);
     ASSERT_GE(adBoxes().size(), want) << adsName(state) << ": the boxes are up";
   }
@@ -319,6 +284,17 @@ class LayoutAudit : public test::Gameplay {
             if (p.open.empty()) auditTexts(o, where + " / ", faults);
           });
           for (const char* path : p.open) auditTexts(*obj(path), where + " / ", faults);
+          if (p.objective) {
+            auto* label = comp<eng::ui::Text>(p.objective);
+            const std::string was = label->text;
+            world.forEachObject([&](GameObject& o) {
+              if (auto* task = o.getComponent<Tamsel::Task>(); task && !task->task.empty()) {
+                label->text = task->task;
+                auditTexts(label->gameObject(), where + " / task " + std::to_string(task->taskNumber) + " / ", faults);
+              }
+            });
+            label->text = was;
+          }
           for (auto it = switched.rbegin(); it != switched.rend(); ++it) it->first->setActive(it->second);
         }
       }
@@ -339,7 +315,6 @@ class LayoutAudit : public test::Gameplay {
   }
 
   static inline std::unique_ptr<eng::gfx::FontAtlas> atlas_;
-  std::vector<sdk::direct::ViewId> directViews_;
 };
 
 TEST_F(LayoutAudit, Splash) { auditScene(kScenes[0]); }

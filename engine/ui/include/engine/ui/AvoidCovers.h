@@ -4,9 +4,10 @@
 // the largest free part of the parent's rect: the rect moves into it and, where it does not
 // fit, a stretched rect gives up its extra size down to `minSize` and then the whole rect
 // shrinks evenly (children, text and hit areas with it), never grows; on an axis with a
-// minSize it then fills the free part (a HUD keeps its controls on the free part's edges). Part of the layout, so
-// a new cover, screen or rotation applies at once. With contentOnly, the object's own rect (a
-// page's backdrop) stays where it is and only the frame its children are laid out in moves.
+// minSize it then fills the free part (a HUD keeps its controls on the free part's edges).
+// Part of the layout, so a new cover, screen or rotation applies at once. With contentOnly,
+// the object's own rect (a page's backdrop) stays where it is and only the frame its children
+// are laid out in moves.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +21,7 @@ class AvoidCovers : public Component {
   Vector2 minSize{0, 0};
   // Canvas units kept free between the rect and a cover.
   float margin = 8;
+  // The object's own rect stays; only its children's frame moves and shrinks.
   bool contentOnly = false;
   // Canvas units along the parent's left and bottom edges (reserveMin) and its right and top
   // edges (reserveMax) that the rect keeps off, as it keeps off a cover: a dialog stays clear

@@ -4,6 +4,7 @@
 // tests and screenshots render. Lives in tiptoe_sdl; nothing here includes SDL.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Result.h"
 #include "engine/platform/Platform.h"
@@ -12,6 +13,10 @@ namespace eng {
 
 struct SdlPlatformSettings {
   bool gameControllers = true;  // open game controllers as they are plugged in
+  // The orientations a phone may show the window in (SDL_HINT_ORIENTATIONS): landscape
+  // either way up, as a first-person game is held. Desktops ignore it; a window there may
+  // take any shape.
+  std::string orientations = "LandscapeLeft LandscapeRight";
 };
 
 // Initialises SDL's video and events (and game controllers). Fails with SDL's message when

@@ -95,14 +95,14 @@ class MenuScreens : public ::testing::Test {
 TEST_F(MenuScreens, SplashShowsItsBarFillingAndAStatusLine) {
   auto img = shot("splash", "Splash", "", "", "8.5");
   ASSERT_FALSE(img.empty());
-  // The start-up banner takes the bottom 144 layout units; the status line and the bar
-  // above it rise clear of it.
-  EXPECT_TRUE(near(at(img, 640, 690), 0.92f, 0.92f, 0.9f)) << "the banner";
-  EXPECT_TRUE(near(at(img, 300, 480), 0.98f, 0.75f, 0.25f)) << "the bar's filled part";
-  EXPECT_TRUE(near(at(img, 1000, 480), 0.23f, 0.24f, 0.26f)) << "the part still to fill";
+  // Outside Russia no banner comes up before the ad SDKs have started, so the bar and its status
+  // line keep their own places at the foot of the screen.
+  EXPECT_TRUE(near(at(img, 640, 690), 0.09f, 0.1f, 0.13f)) << "no banner: the background";
+  EXPECT_TRUE(near(at(img, 300, 562), 0.98f, 0.75f, 0.25f)) << "the bar's filled part";
+  EXPECT_TRUE(near(at(img, 1000, 562), 0.23f, 0.24f, 0.26f)) << "the part still to fill";
   EXPECT_TRUE(near(at(img, 40, 40), 0.09f, 0.1f, 0.13f)) << "the background";
-  EXPECT_GT(colours(img, 300, 515, 980, 560), 6) << "a status line, between the bar and the banner";
-  EXPECT_GT(colours(img, 1040, 462, 1130, 498), 6) << "the percentage";
+  EXPECT_GT(colours(img, 300, 600, 980, 640), 6) << "a status line, under the bar";
+  EXPECT_GT(colours(img, 1040, 545, 1130, 580), 6) << "the percentage";
 }
 
 TEST_F(MenuScreens, ANewInstallationOpensOnThePrivacyPanel) {

@@ -2,8 +2,8 @@
 # The game's sound as a player hears it, through the real mixer by the game clock
 # (--record-audio): a first launch from the splash through the menu into the house, home to the
 # menu and into the house again, with music on. The splash is silent; from the moment the menu
-# opens (10 s) no second falls below -40 dBFS, the music sits about -20 dBFS, and exactly one
-# music track sounds in every second.
+# opens (10 s) no second falls below -40 dBFS, the music sits about -20 dBFS, exactly one
+# music track sounds in every second, and every second the child walks has its footsteps.
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -23,4 +23,7 @@ q() { printf '%s\n' "$rec" | jq -r "$1"; }
   || fail "the music is not about -20 dBFS"
 [ "$(q '[.musicVoices[] | select(. > 1)] | length')" -eq 0 ] || fail "two music tracks at once"
 [ "$(q '[.musicVoices[10:][] | select(. != 1)] | length')" -eq 0 ] || fail "a second without its music track"
+[ "$(q '[.childSteps[]] | add')" -ge 10 ] || fail "the child's walk made no steps"
+walkedSilent=$(q '[.childMetres, .childSteps] | transpose | map(select(.[0] > 1.0 and .[1] == 0)) | length')
+[ "$walkedSilent" -eq 0 ] || fail "$walkedSilent seconds of walking without a step"
 echo "sound: ok"

@@ -21,7 +21,11 @@ class CaptureAudioBackend final : public AudioBackend {
   // Receives each run of mixed frames: `frames` stereo frames, left then right.
   using Sink = std::function<void(const float* samples, int frames)>;
 
+  // Told of each voice as it starts: its clip and the output frame it starts at.
+  using StartListener = std::function<void(const AudioClip& clip, std::int64_t frame)>;
+
   explicit CaptureAudioBackend(Sink sink = nullptr, const MixerSettings& settings = {});
+  void setStartListener(StartListener listener) { onStart_ = std::move(listener); }
 
   Status open() override;
   void close() override { open_ = false; }
@@ -45,6 +49,7 @@ class CaptureAudioBackend final : public AudioBackend {
 
  private:
   Sink sink_;
+  StartListener onStart_;
   AudioMixer mixer_;
   bool open_ = false;
   bool started_ = false;

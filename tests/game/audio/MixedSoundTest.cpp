@@ -1,8 +1,8 @@
 // What a player hears, read from the mixer's own output (the capture backend mixes by the
 // game clock, so every frame's sound is in the buffer before the next frame): the child's
 // steps on a small floor, with music off and sound on, heard at the cadence of the walk,
-// faster sprinting, per floor and quietly; and the house with music and sound both off,
-// silent however the child walks.
+// faster sprinting, per floor and quietly; the house with music and sound both off, silent
+// however the child walks; its room tones under the sound switch; the dog heard everywhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Room.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
 #include "game/audio/FirstRunSound.h"
@@ -160,6 +161,22 @@ TEST_F(MixedSound, TheHouseHasItsRoomTonesWithSoundOn) {
   heard.clear();
   walk(0.5, false, 0);
   for (const char* tone : {"fridgeHum", "clockTick", "tvMurmur"}) EXPECT_FALSE(heard.count(tone)) << "switched off: " << tone;
+}
+
+TEST_F(MixedSound, TheDogsBarkCarriesToEveryRoom) {
+  boot(nullptr, "GamePlay");
+  const auto* bark = world->findAny("Environment/Hall/DogCorner/Dog")->getComponent<eng::AudioSource>();
+  ASSERT_NE(bark, nullptr);
+  const eng::Vector3 dog = bark->transform().position();
+  std::vector<eng::Room*> rooms;
+  world->findObjectsOfType(rooms, true);
+  ASSERT_GE(rooms.size(), 7u);
+  for (const eng::Room* room : rooms) {
+    SCOPED_TRACE(room->gameObject().name());
+    const eng::Vector3 ear = room->transform().position() + eng::Vector3{0, 1.45f, 0};
+    // A bark heard at a fifth of its level or more: over the music, from anywhere in the house.
+    EXPECT_GT(eng::spatialMix(ear, {1, 0, 0}, dog, bark->spatial()).gain, 0.2f);
+  }
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ class AlertHud : public eng::Component {
   const std::string& eyeState() const { return eyeState_; }
   // 0..1 of the dog's countdown gone; 0 while the ring is hidden.
   float ringFill() const { return ringFill_; }
+  // The catch line on screen; empty when none.
+  const std::string& shownLine() const { return shownLine_; }
 
   static void Bind(eng::TypeBuilder<AlertHud>& t);
 

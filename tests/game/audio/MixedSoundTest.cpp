@@ -2,7 +2,8 @@
 // game clock, so every frame's sound is in the buffer before the next frame): the child's
 // steps on a small floor, with music off and sound on, heard at the cadence of the walk,
 // faster sprinting, per floor and quietly; the house with music and sound both off, silent
-// however the child walks; its room tones under the sound switch; the dog heard everywhere.
+// however the child walks; its room tones under the sound switch; the dog heard everywhere,
+// the father from the next room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +178,16 @@ TEST_F(MixedSound, TheDogsBarkCarriesToEveryRoom) {
     // A bark heard at a fifth of its level or more: over the music, from anywhere in the house.
     EXPECT_GT(eng::spatialMix(ear, {1, 0, 0}, dog, bark->spatial()).gain, 0.2f);
   }
+}
+
+TEST_F(MixedSound, TheFathersStepsAreReadableFromTheNextRoom) {
+  boot(nullptr, "GamePlay");
+  const auto* steps = world->findAny("Father")->getComponent<eng::AudioSource>();
+  ASSERT_NE(steps, nullptr);
+  // Five metres is a room away in the house. His step's loudest 100 ms sit about 7 dB over
+  // the music's middle at full level (the clip tests), so at 0.4 of it or more a step is
+  // heard at the music's own level.
+  EXPECT_GT(eng::spatialMix({0, 1.45f, 0}, {1, 0, 0}, {5, 0, 0}, steps->spatial()).gain, 0.4f);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ constexpr int kChunkFrames = 4096;  // mixed per call to the mixer: bounds the b
 }
 
 CaptureAudioBackend::CaptureAudioBackend(Sink sink, const MixerSettings& settings)
-    : sink_(std::move(sink)), mixer_(settings) {}
+    : MixerBackend(settings), sink_(std::move(sink)) {}
 
 Status CaptureAudioBackend::open() {
   open_ = true;

@@ -7,7 +7,12 @@
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+rec=
 fail() { echo "FAIL: $*"; echo "$rec" | cut -c1-2000; exit 1; }
+. "$root/tests/cli/lib/expect_bad.sh"
+expect_bad "--record-audio records a headless run" --record-audio "$tmp/a.wav" --scene GamePlay
+expect_bad "--record-audio: cannot write '$tmp/none/a.wav'" --headless --scene GamePlay --scene-dir "$root/scenes" \
+  --data-dir "$tmp/data" --seconds 1 --record-audio "$tmp/none/a.wav"
 out=$("$exe" --headless --scene Splash --scene-dir "$root/scenes" --data-dir "$tmp/data" \
   --drive "$root/tests/drive/music_loads.jsonl" --record-audio "$tmp/run.wav" 2>&1) || { rec=$out; fail "exit $?"; }
 rec=$(printf '%s\n' "$out" | grep '^{"audio"')

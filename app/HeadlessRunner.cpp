@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "AudioRecording.h"
 #include "Autoplay.h"
 #include "Drive.h"
 #include "Session.h"
-#include "engine/audio/CaptureAudioBackend.h"
-#include "engine/audio/WavWriter.h"
 #include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -19,7 +17,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/UiSystem.h"
-#include "game/audio/AudioManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Summary.h"
 #include "engine/core/JsonText.h"
@@ -28,52 +25,19 @@ namespace tiptoe {
 
 namespace {
 
-// --record-audio: the run's sound through the real mixer by the game clock, into a WAV file
-// and a loudness meter, with the most music tracks heard at once in each second.
-struct Recording {
-  eng::WavFileWriter wav;
-  eng::LoudnessMeter meter;
-  std::string path;
-  eng::CaptureAudioBackend* backend = nullptr;
-  std::vector<int> musicVoices;  // per second
-
-  void add(const float* samples, int frames) {
-    wav.write(samples, frames);
-    meter.add(samples, frames);
-    // The voices that sounded through these frames: the ones active now, before any start.
-    const auto second = static_cast<std::size_t>(backend->framesMixed() / backend->sampleRate());
-    if (musicVoices.size() <= second) musicVoices.resize(second + 1, 0);
-    musicVoices[second] = std::max(musicVoices[second], countMusic());
+// --record-audio: the run plays through the capture backend, then the recording's line.
+int runRecorded(const RunOptions& opt) {
+  AudioRecording rec;
+  if (!rec.open(opt.recordAudio)) {
+    std::fprintf(stderr, "tiptoe: --record-audio: cannot write '%s'\n", opt.recordAudio.c_str());
+    return 2;
   }
-  // Voices playing one of the kept audio manager's music tracks.
-  int countMusic() const {
-    const Tamsel::AudioManager* audio = Tamsel::AudioManager::instance.get();
-    if (!audio) return 0;
-    int n = 0;
-    for (const std::string& clip : backend->activeClips())
-      for (const eng::AudioClipRef& track : audio->bgs)
-        if (track.name() == clip) {
-          ++n;
-          break;
-        }
-    return n;
-  }
-
-  // One line: the file, the seconds recorded, the RMS of each (dBFS to a tenth) and the
-  // music tracks heard at once in each.
-  void finish() {
-    const bool written = wav.close();
-    nlohmann::json rms = nlohmann::json::array();
-    for (double db : meter.secondsDb()) rms.push_back(std::round(db * 10) / 10);
-    musicVoices.resize(meter.secondsDb().size());
-    nlohmann::json line = {{"audio", path},  {"written", written},        {"seconds", meter.secondsDb().size()},
-                           {"rmsDb", rms}, {"musicVoices", musicVoices}};
-    std::printf("%s\n", line.dump().c_str());
-    std::fflush(stdout);
-  }
-};
-
-int runRecorded(const RunOptions& opt);
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, rec.makeBackend()});
+  if (!session) return 2;
+  const int status = playHeadless(*session, opt);
+  rec.finish();
+  return status;
+}
 
 }  // namespace
 
@@ -82,27 +46,6 @@ int runHeadless(const RunOptions& opt) {
   auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr});
   return session ? playHeadless(*session, opt) : 2;
 }
-
-namespace {
-
-int runRecorded(const RunOptions& opt) {
-  Recording rec;
-  rec.path = opt.recordAudio;
-  if (!rec.wav.open(rec.path)) {
-    std::fprintf(stderr, "tiptoe: --record-audio: cannot write '%s'\n", rec.path.c_str());
-    return 2;
-  }
-  auto capture = std::make_unique<eng::CaptureAudioBackend>(
-      [&rec](const float* samples, int frames) { rec.add(samples, frames); });
-  rec.backend = capture.get();
-  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, std::move(capture)});
-  if (!session) return 2;
-  const int status = playHeadless(*session, opt);
-  rec.finish();
-  return status;
-}
-
-}  // namespace
 
 int playHeadless(eng::World& world, const RunOptions& opt) {
   applyHeadlessScreen(world, opt);

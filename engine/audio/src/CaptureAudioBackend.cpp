@@ -10,7 +10,7 @@ constexpr int kChunkFrames = 4096;  // mixed per call to the mixer: bounds the b
 }
 
 CaptureAudioBackend::CaptureAudioBackend(Sink sink, const MixerSettings& settings)
-    : sink_(std::move(sink)), mixer_(settings) {}
+    : MixerBackend(settings), sink_(std::move(sink)) {}
 
 Status CaptureAudioBackend::open() {
   open_ = true;
@@ -21,7 +21,9 @@ VoiceId CaptureAudioBackend::start(const AudioClip& clip, const VoiceSettings& s
   if (!open_) return kNoVoice;
   auto pcm = clip.samples ? clip.samples->get() : nullptr;
   const VoiceId voice = pcm ? mixer_.start(std::move(pcm), settings) : mixer_.startSilent(clip.length, settings);
-  if (voice != kNoVoice) clips_[voice] = clip.name;
+  if (voice == kNoVoice) return voice;
+  clips_[voice] = clip.name;
+  if (onStart_) onStart_(clip, mixed_);
   return voice;
 }
 

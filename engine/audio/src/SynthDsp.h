@@ -182,6 +182,10 @@ struct Mono {
 // one-shot ends without a click.
 void normalize(std::vector<float>& s, float peak);
 void fadeOut(Mono& m, double fade);
+// Raises a short effect until its loudest 50 ms reach `loudestDb` dBFS RMS, rounding its peaks
+// off softly below `ceiling` (tanh) instead of letting them grow: a click or a creak then
+// stands above music that sits about -20 dBFS without more headroom. Never lowers a sound.
+void lift(std::vector<float>& s, int rate, float loudestDb, float ceiling);
 
 // A looping stereo bus: writes past the end wrap to the start, so notes that ring over the
 // loop point sound at its beginning and the loop is seamless.

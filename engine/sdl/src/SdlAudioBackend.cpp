@@ -12,7 +12,7 @@
 namespace eng {
 
 SdlAudioBackend::SdlAudioBackend(SdlAudioSettings settings)
-    : settings_(std::move(settings)), mixer_(MixerSettings{settings_.sampleRate, settings_.maxVoices, 256}) {}
+    : MixerBackend(MixerSettings{settings.sampleRate, settings.maxVoices, 256}), settings_(std::move(settings)) {}
 
 SdlAudioBackend::~SdlAudioBackend() { close(); }
 

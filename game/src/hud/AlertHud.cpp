@@ -29,7 +29,8 @@ void show(eng::Component* c, bool on) {
 
 void AlertHud::Bind(eng::TypeBuilder<AlertHud>& t) {
   t.field("eye", &AlertHud::eye, "the eye's image: hidden, open (seen), red (pursued)")
-      .field("dogRing", &AlertHud::dogRing, "filled radial image: the dog's countdown gone")
+      .field("dogRing", &AlertHud::dogRing, "shown while the dog counts down")
+      .field("dogRingFill", &AlertHud::dogRingFill, "filled radial image: the dog's countdown gone")
       .field("catchFade", &AlertHud::catchFade, "full-screen black faded out after a catch")
       .field("catchLine", &AlertHud::catchLine, "who caught the child")
       .field("source", &AlertHud::source, "plays the sting; null: its own")
@@ -63,7 +64,7 @@ void AlertHud::Start() {
   world().findObjectsOfType(dogs, true);
   for (Dog* d : dogs) dogs_.emplace_back(d);
   show(eye.get(), false);
-  show(dogRing.get(), false);
+  if (eng::GameObject* ring = dogRing.get()) ring->setActive(false);
   show(catchFade.get(), false);
 }
 
@@ -106,10 +107,8 @@ void AlertHud::updateRing() {
   counting = counting && !(gm && gm->isCleaning);
   ringShown_ = counting;
   ringFill_ = counting ? std::clamp(gone, 0.0f, 1.0f) : 0;
-  if (eng::ui::Image* r = dogRing.get()) {
-    show(r, counting);
-    r->setFillAmount(ringFill_);
-  }
+  if (eng::GameObject* ring = dogRing.get(); ring && ring->activeSelf() != counting) ring->setActive(counting);
+  if (eng::ui::Image* fill = dogRingFill.get()) fill->setFillAmount(ringFill_);
 }
 
 void AlertHud::updateCatch() {

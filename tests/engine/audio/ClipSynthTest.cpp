@@ -77,6 +77,37 @@ TEST(ClipSynth, MakesEveryGameClipAtItsLength) {
   EXPECT_EQ(bad.error(), "no synthesised clip is called \"nope\"");
 }
 
+// RMS in dBFS of each 100 ms of a clip (both channels together), in order.
+std::vector<double> windowsDb(const eng::AudioPcm& pcm) {
+  const auto ch = static_cast<std::size_t>(pcm.channels);
+  const std::size_t w = static_cast<std::size_t>(pcm.sampleRate / 10) * ch;
+  std::vector<double> out;
+  for (std::size_t i = 0; i + w <= pcm.samples.size(); i += w) {
+    double sum = 0;
+    for (std::size_t j = i; j < i + w; ++j) sum += static_cast<double>(pcm.samples[j]) * pcm.samples[j];
+    out.push_back(10 * std::log10(std::max(sum / static_cast<double>(w), 1e-12)));
+  }
+  return out;
+}
+
+TEST(ClipSynth, MusicSitsAboutMinusTwentyAndEveryEffectStandsAboveIt) {
+  for (const char* music : {"music1", "music2"}) {
+    SCOPED_TRACE(music);
+    std::vector<double> w = windowsDb(renders().at(music));
+    std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(w.size() / 2), w.end());
+    const double median = w[w.size() / 2];
+    EXPECT_GT(median, -24);
+    EXPECT_LT(median, -18);
+    for (const auto& info : eng::synthClips()) {
+      const std::string name(info.name);
+      // The loops lie under everything; the child's own steps are quiet by design.
+      if (info.loops || name == "stepWood" || name == "stepTile") continue;
+      const std::vector<double> e = windowsDb(renders().at(name));
+      EXPECT_GE(*std::max_element(e.begin(), e.end()), median + 5) << name << " is lost under the music";
+    }
+  }
+}
+
 TEST(ClipSynth, RendersTheSameBytesEveryTime) {
   for (const auto& info : eng::synthClips()) {
     SCOPED_TRACE(std::string(info.name));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/audio/SdlWavReader.h"
 #include "engine/audio/WavWriter.h"
@@ -30,6 +35,29 @@ TEST(WavWriter, WritesSixteenBitPcmThatReadsBackAsTheSamples) {
     ASSERT_EQ(back->samples.size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(back->samples[i], c.expected[i], 1.0f / 32767) << i;
   }
+}
+
+TEST(WavWriter, AFileWrittenAsItComesReadsBackWhole) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("tiptoe_wav_" + std::to_string(::getpid()) + ".wav")).string();
+  eng::WavFileWriter wav;
+  ASSERT_TRUE(wav.open(path));
+  const float first[] = {0.5f, -0.5f, 0.25f, 2.0f};  // two stereo frames, the last clamped
+  const float second[] = {-1.0f, 0.0f};
+  wav.write(first, 2);
+  wav.write(second, 1);
+  ASSERT_TRUE(wav.close());
+  auto back = eng::loadWavFile(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->channels, 2);
+  EXPECT_EQ(back->sampleRate, eng::kMixRate);
+  const std::vector<float> expected = {0.5f, -0.5f, 0.25f, 1.0f, -1.0f, 0.0f};
+  ASSERT_EQ(back->samples.size(), expected.size()) << "the header counts every frame written";
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(back->samples[i], expected[i], 1.0f / 32767) << i;
+
+  EXPECT_FALSE(wav.open("/nonexistent/dir/x.wav"));
+  EXPECT_FALSE(wav.close()) << "nothing open";
 }
 
 TEST(SdlWavReader, RejectsWhatIsNotAWavFile) {

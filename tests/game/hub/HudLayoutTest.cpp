@@ -1,7 +1,7 @@
 // The HUD on every screen shape: from 4:3 to 21:9 and in portrait, with and without a notch,
 // no two in-play controls overlap and every button lies inside the safe area, and with the
 // direct SDK's bottom banner up, none lies under the banner; the crosshair stays at the
-// screen's centre.
+// screen's centre; the caption line and the warnings cover no control.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,6 +173,26 @@ TEST_P(HudLayout, PanelButtonsSafe) {
     walk(panel, [](GameObject& g) { g.setActive(true); });
     for (const auto& c : controls(panel)) EXPECT_TRUE(inside(c, safeRect()));
     panel.setActive(false);
+  }
+}
+
+// The caption line, the eye and the dog's ring are read while playing: none of them may sit on
+// a control (the look pad aside, which they let taps through to).
+TEST_P(HudLayout, WarningsCoverNoControl) {
+  showEveryInPlayControl(*obj("HUD/General"));
+  std::vector<Control> all = controls(*obj("HUD/General"));
+  for (const auto& c : controls(*obj("Controller:Controls"))) all.push_back(c);
+  for (const char* path : {"HUD/Alerts/Safe/Caption", "HUD/Alerts/Safe/Eye", "HUD/Alerts/Safe/DogRing"}) {
+    GameObject* g = obj(path);
+    ASSERT_NE(g, nullptr);
+    g->setActive(true);
+    const Rect r = g->getComponent<eng::ui::RectTransform>()->screenRect();
+    EXPECT_TRUE(inside({path, r}, safeRect()));
+    for (const Control& c : all) EXPECT_FALSE(overlap(r, c.rect)) << path << " covers " << c.path;
+    const Rect banner = bannerRect();
+    if (!banner.isEmpty()) {
+      EXPECT_FALSE(overlap(r, banner)) << path << " lies under the banner";
+    }
   }
 }
 

@@ -36,7 +36,8 @@ class AlertHud : public eng::Component {
   static inline const std::string DogCaught = "The dog gave you away!";
 
   eng::Ref<eng::ui::Image> eye;        // the eye's white; shown open, tinted red in a chase
-  eng::Ref<eng::ui::Image> dogRing;    // a filled, radial image: the part of the 10 s gone
+  eng::Ref<eng::GameObject> dogRing;   // shown while the dog counts down (the ring's track)
+  eng::Ref<eng::ui::Image> dogRingFill;  // a filled, radial image: the part of the 10 s gone
   eng::Ref<eng::ui::Image> catchFade;  // full-screen black, faded out after a catch
   eng::Ref<eng::ui::Text> catchLine;   // who caught the child, on the black
   eng::Ref<eng::AudioSource> source;   // plays the sting; unset: the object's own
@@ -55,6 +56,8 @@ class AlertHud : public eng::Component {
   const std::string& eyeState() const { return eyeState_; }
   // 0..1 of the dog's countdown gone; 0 while the ring is hidden.
   float ringFill() const { return ringFill_; }
+  // The catch line on screen; empty when none.
+  const std::string& shownLine() const { return shownLine_; }
 
   static void Bind(eng::TypeBuilder<AlertHud>& t);
 

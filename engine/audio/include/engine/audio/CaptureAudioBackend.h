@@ -11,29 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerBackend.h"
 
 namespace eng {
 
-class CaptureAudioBackend final : public AudioBackend {
+class CaptureAudioBackend final : public MixerBackend {
  public:
   // Receives each run of mixed frames: `frames` stereo frames, left then right.
   using Sink = std::function<void(const float* samples, int frames)>;
 
+  // Told of each voice as it starts: its clip and the output frame it starts at.
+  using StartListener = std::function<void(const AudioClip& clip, std::int64_t frame)>;
+
   explicit CaptureAudioBackend(Sink sink = nullptr, const MixerSettings& settings = {});
+  void setStartListener(StartListener listener) { onStart_ = std::move(listener); }
 
   Status open() override;
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   VoiceId start(const AudioClip& clip, const VoiceSettings& settings) override;
-  void stop(VoiceId voice) override { mixer_.stop(voice); }
-  void setPaused(VoiceId voice, bool paused) override { mixer_.setPaused(voice, paused); }
-  void setVolume(VoiceId voice, float volume) override { mixer_.setVolume(voice, volume); }
-  void setLoop(VoiceId voice, bool loop) override { mixer_.setLoop(voice, loop); }
-  void setPan(VoiceId voice, float pan) override { mixer_.setPan(voice, pan); }
-  bool isActive(VoiceId voice) const override { return mixer_.isActive(voice); }
-  double position(VoiceId voice) const override { return mixer_.position(voice); }
   // Mixes up to `unscaledTime`; the first call only sets the clock's origin.
   void update(double unscaledTime) override;
 
@@ -45,7 +41,7 @@ class CaptureAudioBackend final : public AudioBackend {
 
  private:
   Sink sink_;
-  AudioMixer mixer_;
+  StartListener onStart_;
   bool open_ = false;
   bool started_ = false;
   double origin_ = 0;        // unscaled seconds at frame 0

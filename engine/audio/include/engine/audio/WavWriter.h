@@ -1,5 +1,6 @@
 // encodeWav: clips as 16-bit PCM WAV files, for the asset tool and for tests that feed a
-// backend a file. Reading WAV goes through SDL (SdlWavReader.h).
+// backend a file; WavFileWriter: a recording written as it comes (tiptoe --record-audio).
+// Reading WAV goes through SDL (SdlWavReader.h).
 #pragma once
 #include <cstdint>
 #include <cstdio>

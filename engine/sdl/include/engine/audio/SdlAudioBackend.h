@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerBackend.h"
 
 namespace eng {
 
@@ -23,7 +23,7 @@ struct SdlAudioSettings {
                               // pumps frames with mixNow() (tests, offline rendering)
 };
 
-class SdlAudioBackend final : public AudioBackend {
+class SdlAudioBackend final : public MixerBackend {
  public:
   explicit SdlAudioBackend(SdlAudioSettings settings = {});
   ~SdlAudioBackend() override;
@@ -40,13 +40,6 @@ class SdlAudioBackend final : public AudioBackend {
   // a clip with neither, or whose file cannot be read (one warning per clip), plays silence
   // for its length. kNoVoice when closed or every voice is busy.
   VoiceId start(const AudioClip& clip, const VoiceSettings& settings) override;
-  void stop(VoiceId voice) override { mixer_.stop(voice); }
-  void setPaused(VoiceId voice, bool paused) override { mixer_.setPaused(voice, paused); }
-  void setVolume(VoiceId voice, float volume) override { mixer_.setVolume(voice, volume); }
-  void setLoop(VoiceId voice, bool loop) override { mixer_.setLoop(voice, loop); }
-  void setPan(VoiceId voice, float pan) override { mixer_.setPan(voice, pan); }
-  bool isActive(VoiceId voice) const override { return mixer_.isActive(voice); }
-  double position(VoiceId voice) const override { return mixer_.position(voice); }
   // Sound runs on the device's clock; this only reaps finished voices.
   void update(double unscaledTime) override { mixer_.reap(); }
 
@@ -56,14 +49,12 @@ class SdlAudioBackend final : public AudioBackend {
 
   // The audio driver SDL picked ("pulseaudio", "dummy", ...); empty while closed.
   std::string driverName() const;
-  const AudioMixer& mixer() const { return mixer_; }
 
  private:
   static void callback(void* self, std::uint8_t* stream, int bytes);
   std::shared_ptr<const AudioPcm> samplesOf(const AudioClip& clip);
 
   SdlAudioSettings settings_;
-  AudioMixer mixer_;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while closed
   std::map<std::string, std::shared_ptr<const AudioPcm>, std::less<>> files_;  // decoded, by path
   std::set<std::string, std::less<>> warned_;  // clips whose file failed to load

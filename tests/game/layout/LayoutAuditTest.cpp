@@ -102,7 +102,7 @@ const SceneCase kScenes[] = {
     {"GamePlay",
      {},
      {{"in play", {"HUD/General"}, true, true},
-      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Caption"}, false, false, "HUD/ObjectiveBar/Text"},
+      {"messages", {"HUD/ObjectiveBar", "HUD/InstantDialogue", "HUD/Alerts/Safe/Caption"}, false, false, "HUD/ObjectiveBar/Text"},
       {"keypad", {"HUD/Keypad/Panel"}},
       // The prompt's two fullest forms (its 2x and custom buttons share a place, never shown together).
       {"prompt with a custom button", {"HUD/RandomTask/Panel/Done", "HUD/RandomTask/Panel/Custom"}},
@@ -253,6 +253,8 @@ class LayoutAudit : public test::Gameplay {
     };
     loadAll();
     std::vector<std::string> faults;
+    for (const Panel& p : sc.panels)
+      for (const char* path : p.open) ASSERT_NE(obj(path), nullptr) << sc.scene << " has no " << path;
     for (const Device& d : kDevices) {
       setDevice(d);
       for (Ads a : kAdStates) {

@@ -201,8 +201,13 @@ class LayoutAudit : public test::Gameplay {
       med->createView(AdFormat::Banner, unit, c->bannerPosition);
       med->showView(AdFormat::Banner, unit);
     }
+    // A full-screen ad (the splash's start-up app-open ad) covers every box until it closes;
+    // the viewer watches it out, so the boxes of `state` are what is on screen.
     const std::size_t want = state == Ads::Banner ? 1 : 2;
-    for (int i = 0; i < 50 && adBoxes().size() < want; ++i) seconds(0.1);
+    for (int i = 0; i < 50 && adBoxes().size() < want; ++i) {
+      if (med->fullscreenOnScreen()) med->viewerWatchesToEnd();
+      seconds(0.1);
+    }
     ASSERT_GE(adBoxes().size(), want) << adsName(state) << ": the boxes are up";
   }
   // Lets the loads finish and the overlay draw what is up now.

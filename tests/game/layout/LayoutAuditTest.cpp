@@ -9,6 +9,7 @@
 // rotates or gets an ad, and the layout follows at once (rects are computed when read).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -59,20 +60,22 @@ const Device kDevices[] = {
 // What the ads package can have on screen besides a full-screen ad (which covers everything
 // and has its own close control): the bottom banner of the direct SDK, the mediation MREC at
 // the controller's anchor, the direct SDK's MREC in the top right corner, and the mediation
-// banner (the path the country lookup picks in some countries) at the controller's anchor.
-enum class Ads { None, Banner, BannerAndMrec, BannerAndDirectMrec, MediationBannerAndMrec };
+// banner (the path the country lookup picks in Russia) at the controller's anchor, alone as
+// on the menu there or with the MREC.
+enum class Ads { None, Banner, BannerAndMrec, BannerAndDirectMrec, MediationBanner, MediationBannerAndMrec };
 const char* adsName(Ads a) {
   switch (a) {
     case Ads::None: return "no ad";
     case Ads::Banner: return "bottom banner";
     case Ads::BannerAndMrec: return "bottom banner and MREC";
     case Ads::BannerAndDirectMrec: return "bottom banner and direct MREC";
+    case Ads::MediationBanner: return "mediation banner";
     case Ads::MediationBannerAndMrec: return "mediation banner and MREC";
   }
   return "";
 }
-const Ads kAdStates[] = {Ads::None, Ads::Banner, Ads::BannerAndMrec, Ads::BannerAndDirectMrec,
-                         Ads::MediationBannerAndMrec};
+const Ads kAdStates[] = {Ads::None,          Ads::Banner,          Ads::BannerAndMrec, Ads::BannerAndDirectMrec,
+                         Ads::MediationBanner, Ads::MediationBannerAndMrec};
 
 // A panel: the objects to switch on over the scene as loaded (each with its parents).
 struct Panel {
@@ -163,11 +166,14 @@ class LayoutAudit : public test::Gameplay {
   }
 
   // Takes every ad box down, then puts up the ones of `state`, as the package lays them out.
+  // The package's own direct banner (the menu asks for one) is hidden too: the boxes of the
+  // state are the ones put up here.
   void setAds(Ads state) {
     auto* found = sdk::direct::SimulatedDirectAdSdk::find(world);
     auto& direct = found ? *found : sdk::direct::SimulatedDirectAdSdk::install(world);
     for (auto v : directViews_) direct.destroy(v);
     directViews_.clear();
+    for (const auto* v : direct.views()) direct.hide(v->id);
     auto* med = mediation();
     ASSERT_NE(med, nullptr) << "the simulated mediation SDK";
     med->hideView(AdFormat::Banner, AdsIds::BannerAdUnitId());
@@ -183,8 +189,8 @@ class LayoutAudit : public test::Gameplay {
       direct.load(v);
       directViews_.push_back(v);
     };
-    if (state != Ads::MediationBannerAndMrec)
-      directView(direct.anchoredAdaptiveBanner(), sdk::direct::AdPosition::Bottom);
+    const bool mediationBanner = state == Ads::MediationBanner || state == Ads::MediationBannerAndMrec;
+    if (!mediationBanner) directView(direct.anchoredAdaptiveBanner(), sdk::direct::AdPosition::Bottom);
     if (state == Ads::BannerAndDirectMrec)
       directView(sdk::direct::DirectAdSdk::kMediumRectangle, sdk::direct::AdPosition::TopRight);
     AdController* c = AdController::instance.get();
@@ -194,7 +200,7 @@ class LayoutAudit : public test::Gameplay {
       med->createView(AdFormat::MRec, unit, c->NativeBannerPos);
       med->showView(AdFormat::MRec, unit);
     }
-    if (state == Ads::MediationBannerAndMrec) {
+    if (mediationBanner) {
       const std::string unit = AdsIds::BannerAdUnitId();
       med->setViewWidth(AdFormat::Banner, unit,
                         c->isSmartBanner ? static_cast<float>(eng::ui::UiSystem::of(world).screen().width) : 320.0f);
@@ -203,12 +209,17 @@ class LayoutAudit : public test::Gameplay {
     }
     // A full-screen ad (the splash's start-up app-open ad) covers every box until it closes;
     // the viewer watches it out, so the boxes of `state` are what is on screen.
-    const std::size_t want = state == Ads::Banner ? 1 : 2;
-    for (int i = 0; i < 50 && adBoxes().size() < want; ++i) {
+    const std::size_t want = state == Ads::Banner || state == Ads::MediationBanner ? 1 : 2;
+    auto up = [&] {
+      const auto boxes = adBoxes();
+      const bool banner = std::any_of(boxes.begin(), boxes.end(), [](const auto& b) { return b.first == kMediationBanner; });
+      return boxes.size() == want && banner == mediationBanner;
+    };
+    for (int i = 0; i < 50 && !up(); ++i) {
       if (med->fullscreenOnScreen()) med->viewerWatchesToEnd();
       seconds(0.1);
     }
-    ASSERT_GE(adBoxes().size(), want) << adsName(state) << ": the boxes are up";
+    ASSERT_TRUE(up()) << adsName(state) << ": the boxes are up";
   }
   // Lets the loads finish and the overlay draw what is up now.
   void settle() { seconds(1); }
@@ -221,7 +232,7 @@ class LayoutAudit : public test::Gameplay {
     auto add = [&](const char* name, GameObject* o) {
       if (o && o->activeInHierarchy()) out.emplace_back(name, o->getComponent<eng::ui::RectTransform>()->screenRect());
     };
-    add("the mediation banner", overlay->bannerPanel());
+    add(kMediationBanner, overlay->bannerPanel());
     add("the MREC", overlay->mrecPanel());
     for (GameObject* d : overlay->directPanels()) add("a direct ad view", d);
     return out;
@@ -343,6 +354,7 @@ class LayoutAudit : public test::Gameplay {
     return QuarnAdOverlay::instance && isUnder(o, QuarnAdOverlay::instance->gameObject());
   }
 
+  static constexpr const char* kMediationBanner = "the mediation banner";
   static inline std::unique_ptr<eng::gfx::FontAtlas> atlas_;
   std::vector<sdk::direct::ViewId> directViews_;
 };

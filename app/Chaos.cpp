@@ -51,18 +51,18 @@ bool Chaos::chance(double perSecond) {
 void Chaos::beforeFrame() {
   const AdController* controller = AdController::instance.get();
   auto* sdk = sdk::mediation::SimulatedMediationSdk::find(world_);
-  // Only once the SDK has started: a lost start-up callback leaves every format unloaded.
+  if (sdk && !adsFaulted_) {
+    // Every callback from the start may be lost, doubled or late, the SDK's "initialised"
+    // report too (the controller asks the SDK again when it does not come).
+    auto& faults = sdk->settings().faults;
+    faults.seed = rng_();
+    faults.dropChance = 0.05;
+    faults.duplicateChance = 0.1;
+    faults.maxDelay = 1.5;
+    sdk->apply(nlohmann::json::object());
+    adsFaulted_ = true;
+  }
   if (sdk && controller && controller->isSdkInitialized) {
-    if (!adsFaulted_) {
-      // Every callback from here on may be lost, doubled or late.
-      auto& faults = sdk->settings().faults;
-      faults.seed = rng_();
-      faults.dropChance = 0.05;
-      faults.duplicateChance = 0.1;
-      faults.maxDelay = 1.5;
-      sdk->apply(nlohmann::json::object());
-      adsFaulted_ = true;
-    }
     if (chance(kFailedLoadsPerSecond)) {
       sdk->behaviour(kFullscreen[rng_() % std::size(kFullscreen)]).failNextLoads += 1;
       ++failedLoads_;

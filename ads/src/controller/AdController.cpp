@@ -160,6 +160,13 @@ void AdController::Update() {
   const double dt = world().time().unscaledDeltaTime;
   if (rewardedOnScreen_ && (rewardedUp_ += dt) >= kFullscreenWatchdogSeconds) endRewarded(true);
   if (isIntersitialOpened && (interstitialUp_ += dt) >= kFullscreenWatchdogSeconds) endInterstitial(true);
+  if (initAsked_ && !initializedOnce_ && (initWaited_ += dt) >= initRetryAfter_) {
+    initWaited_ = 0;
+    initRetryAfter_ = std::min(2 * initRetryAfter_, kInitRetryMaxSeconds);
+    eng::Log::warning("-------- MAX SDK initialization not reported: initializing again --------");
+    recorder().add(ads::RecordKind::Decision, "sdk initialized not reported: initialising again");
+    sdk().initializeSdk();
+  }
 }
 
 // --- Start-up -----------------------------------------------------------------------------------
@@ -177,6 +184,9 @@ void AdController::StartAdController() {
   sdk().setSdkInitializedCallback(
       onMain("sdk initialized", [](AdController& c, const sdk::mediation::SdkConfiguration&) { c.onSdkInitialized(); }));
   sdk().initializeSdk();
+  initAsked_ = true;
+  initWaited_ = 0;
+  initRetryAfter_ = kInitRetrySeconds;
 }
 
 void AdController::onSdkInitialized() {

@@ -117,6 +117,41 @@ TEST_F(AdsTest, AnSdkThatNeverInitialisesLoadsNothing) {
   EXPECT_EQ(t.alerts->openCount(), 1);
 }
 
+// The SDK started but its "initialised" report was lost on the way: the controller asks again
+// after kInitRetrySeconds (real seconds, app in front) and the formats start then, so a
+// rewarded ad (the mop zone's only way to hand out the mop) can still be had.
+TEST_F(AdsTest, ALostInitialisationReportIsAskedForAgain) {
+  AdsHarness t([](SimulatedMediationSettings& s) { s.faults = {7, 1.0, 0, 0}; });  // every callback lost
+  AdController* c = t.create();
+  c->StartAdController();
+  t.run(2);
+  ASSERT_FALSE(c->isSdkInitialized) << "the report was lost";
+  t.sim->settings().faults = {};
+  t.run(AdController::kInitRetrySeconds - 3);
+  EXPECT_FALSE(c->isSdkInitialized) << "no second ask before its time";
+  EXPECT_EQ(t.sim->initializeCalls(), 1);
+  t.run(4);
+  EXPECT_EQ(t.sim->initializeCalls(), 2);
+  EXPECT_TRUE(c->isSdkInitialized);
+  EXPECT_EQ(t.sim->subscriberCount(AdFormat::Rewarded), 1);
+  t.run(3);
+  EXPECT_TRUE(c->IsRewardedAdAvailable());
+  // Asked only while the report is missing.
+  t.run(3 * AdController::kInitRetryMaxSeconds);
+  EXPECT_EQ(t.sim->initializeCalls(), 2);
+}
+
+// An SDK that never reports is asked again less and less often: after 10, 20, 40, 80 s and
+// then every 160 s.
+TEST_F(AdsTest, AnSdkThatNeverReportsIsAskedLessAndLessOften) {
+  AdsHarness t([](SimulatedMediationSettings& s) { s.initSucceeds = false; });
+  AdController* c = t.create();
+  c->StartAdController();
+  t.run(10 + 20 + 40 + 80 + 160 + 1);
+  EXPECT_EQ(t.sim->initializeCalls(), 6);
+  EXPECT_FALSE(c->isSdkInitialized);
+}
+
 TEST_F(AdsTest, EmptyUnitIdsSwitchTheirFormatsOff) {
   AdsIds::Values v = AdsIds::values();
   v.interstitial.clear();

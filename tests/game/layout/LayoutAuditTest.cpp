@@ -9,6 +9,7 @@
 // rotates or gets an ad, and the layout follows at once (rects are computed when read).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -28,6 +29,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/tasks/Task.h"
+#include "sdk/direct/DirectAdSdk.h"
+#include "sdk/mediation/SimulatedMediationSdk.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -55,20 +58,22 @@ const Device kDevices[] = {
 // What the ads package can have on screen besides a full-screen ad (which covers everything
 // and has its own close control): the bottom banner of the direct SDK, the mediation MREC at
 // the controller's anchor, the direct SDK's MREC in the top right corner, and the mediation
-// banner (the path the country lookup picks in some countries) at the controller's anchor.
-enum class Ads { None, Banner, BannerAndMrec, BannerAndDirectMrec, MediationBannerAndMrec };
+// banner (the path the country lookup picks in Russia) at the controller's anchor, alone as
+// on the menu there or with the MREC.
+enum class Ads { None, Banner, BannerAndMrec, BannerAndDirectMrec, MediationBanner, MediationBannerAndMrec };
 const char* adsName(Ads a) {
   switch (a) {
     case Ads::None: return "no ad";
     case Ads::Banner: return "bottom banner";
     case Ads::BannerAndMrec: return "bottom banner and MREC";
     case Ads::BannerAndDirectMrec: return "bottom banner and direct MREC";
+    case Ads::MediationBanner: return "mediation banner";
     case Ads::MediationBannerAndMrec: return "mediation banner and MREC";
   }
   return "";
 }
-const Ads kAdStates[] = {Ads::None, Ads::Banner, Ads::BannerAndMrec, Ads::BannerAndDirectMrec,
-                         Ads::MediationBannerAndMrec};
+const Ads kAdStates[] = {Ads::None,          Ads::Banner,          Ads::BannerAndMrec, Ads::BannerAndDirectMrec,
+                         Ads::MediationBanner, Ads::MediationBannerAndMrec};
 
 // A panel: the objects to switch on over the scene as loaded (each with its parents).
 struct Panel {
@@ -158,17 +163,32 @@ class LayoutAudit : public test::Gameplay {
   }
 
   // Takes every ad box down, then puts up the ones of `state`, as the package lays them out.
+  // The package's own direct banner (the menu asks for one) is hidden too: the boxes of the
+  // state are the ones put up here.
   void setAds(Ads state) {
+    if (auto* direct = sdk::direct::SimulatedDirectAdSdk::find(world))
+      for (const auto* view : direct->views()) direct->hide(view->id);
     ads::AdViews v;
     v.banner = state == Ads::Banner || state == Ads::BannerAndMrec || state == Ads::BannerAndDirectMrec;
     v.mrec = state == Ads::BannerAndMrec || state == Ads::MediationBannerAndMrec;
     v.directMrec = state == Ads::BannerAndDirectMrec;
-    v.mediationBanner = state == Ads::MediationBannerAndMrec;
+    v.mediationBanner = state == Ads::MediationBanner || state == Ads::MediationBannerAndMrec;
     ASSERT_TRUE(ads::showAdViews(world, v)) << "the scene's ad controller";
-    const std::size_t want = state == Ads::None ? 0 : state == Ads::Banner ? 1 : 2;
+    auto* med = sdk::mediation::SimulatedMediationSdk::find(world);
+    // A full-screen ad (the splash's start-up app-open ad) covers every box until it closes;
+    // the viewer watches it out, so the boxes of `state` are what is on screen.
+    const std::size_t want = state == Ads::None ? 0 : state == Ads::Banner || state == Ads::MediationBanner ? 1 : 2;
+    auto up = [&] {
+      const auto boxes = adBoxes();
+      const bool banner = std::any_of(boxes.begin(), boxes.end(), [](const auto& b) { return b.first == kMediationBanner; });
+      return boxes.size() == want && banner == v.mediationBanner;
+    };
     settle();
-    for (int i = 0; i < 50 && adBoxes().size() < want; ++i) seconds(0.1);
-    ASSERT_GE(adBoxes().size(), want) << adsName(state) << ": the boxes are up";
+    for (int i = 0; i < 50 && !up(); ++i) {
+      if (med && med->fullscreenOnScreen()) med->viewerWatchesToEnd();
+      seconds(0.1);
+    }
+    ASSERT_TRUE(up()) << adsName(state) << ": the boxes are up";
   }
   // Lets the loads finish and the overlay draw what is up now.
   void settle() { seconds(1); }
@@ -181,7 +201,7 @@ class LayoutAudit : public test::Gameplay {
     auto add = [&](const char* name, GameObject* o) {
       if (o && o->activeInHierarchy()) out.emplace_back(name, o->getComponent<eng::ui::RectTransform>()->screenRect());
     };
-    add("the mediation banner", overlay->bannerPanel());
+    add(kMediationBanner, overlay->bannerPanel());
     add("the MREC", overlay->mrecPanel());
     for (GameObject* d : overlay->directPanels()) add("a direct ad view", d);
     return out;
@@ -316,6 +336,7 @@ class LayoutAudit : public test::Gameplay {
     return QuarnAdOverlay::instance && isUnder(o, QuarnAdOverlay::instance->gameObject());
   }
 
+  static constexpr const char* kMediationBanner = "the mediation banner";
   static inline std::unique_ptr<eng::gfx::FontAtlas> atlas_;
 };
 

@@ -1,6 +1,7 @@
 // The house's timed ad break drawn over play: its 3-2-1 countdown keeps running during a
 // punishment, and on every screen shape its digit covers none of the text on screen (the
-// punishment line "Clean the floor its your punishment", the objective, the buttons' labels).
+// punishment line "Clean the floor its your punishment", the catch line naming the catcher, the
+// objective, the buttons' labels).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,8 @@ using eng::ui::Rect;
 struct ScreenCase {
   std::string what;
   int width, height;
+  float density;
+  Rect safe;  // empty: the whole screen
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
@@ -30,8 +33,9 @@ class AdBreakLayout : public test::Gameplay, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     const ScreenCase& s = GetParam();
-    eng::ui::UiSystem::of(world).setScreen({s.width, s.height, {}, 1.0f});
-    const eng::ScreenState state{s.width, s.height, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}, 1.0f};
+    eng::ui::UiSystem::of(world).setScreen({s.width, s.height, s.safe, s.density});
+    const Rect safe = s.safe.width > 0 ? s.safe : Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+    const eng::ScreenState state{s.width, s.height, {safe.x, safe.y, safe.width, safe.height}, s.density};
     if (auto* info = world.service<eng::ScreenInfo>()) info->set(state);
     else world.addService(std::make_unique<eng::ScreenInfo>(state));
     load("GamePlay");
@@ -91,8 +95,15 @@ TEST_P(AdBreakLayout, TheCountdownRunsThroughAPunishmentAndCoversNoText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AdBreakLayout,
-                         ::testing::Values(ScreenCase{"4 to 3", 1024, 768}, ScreenCase{"16 to 9", 1280, 720},
-                                           ScreenCase{"phone", 2340, 1080}, ScreenCase{"portrait", 720, 1280}),
+                         ::testing::Values(ScreenCase{"4 to 3", 1024, 768, 1, {}}, ScreenCase{"16 to 9", 1280, 720, 1, {}},
+                                           ScreenCase{"phone", 2340, 1080, 1, {}},
+                                           ScreenCase{"portrait", 720, 1280, 1, {}},
+                                           ScreenCase{"full HD", 1920, 1080, 1.5f, {}},
+                                           ScreenCase{"dense phone", 2340, 1080, 3, {}},
+                                           ScreenCase{"notched phone", 2400, 1080, 3, {100, 0, 2300, 1080}},
+                                           ScreenCase{"tablet", 2048, 1536, 2, {}},
+                                           ScreenCase{"small", 800, 480, 1.5f, {}},
+                                           ScreenCase{"tall portrait", 1080, 2340, 3, {}}),
                          test::NameFromWhat());
 
 }  // namespace

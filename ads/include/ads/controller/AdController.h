@@ -11,7 +11,8 @@
 // Times are wall-clock seconds since the epoch from the WallClock of AdControllerSettings;
 // retries and the load guards are delayed calls in game time.
 //
-// A lost SDK callback never leaves a format stuck: a full-screen ad that has not reported its
+// A lost SDK callback never leaves a format stuck: an "initialised" report that has not come
+// after kInitRetrySeconds is asked for again; a full-screen ad that has not reported its
 // end after kFullscreenWatchdogSeconds on screen (real seconds with the app in front) counts
 // as closed, with its earned reward granted once; a load that never answers is given up
 // after kLoadGuardSeconds of game time, for every full-screen format. SDK callbacks are
@@ -80,6 +81,13 @@ class AdController : public eng::Component {
   // the networks serve (30 s and an end card), short enough that a lost close costs the
   // player one minute of offers at most.
   static constexpr double kFullscreenWatchdogSeconds = 60;
+  // Real seconds (counted while the app is in front) after StartAdController, or after the
+  // last ask, with no "initialised" report from the SDK before the controller asks the SDK to
+  // initialise again. The SDK reports within a second or two; a report lost on the way would
+  // otherwise leave every format unloaded for the rest of the run. Each further ask waits
+  // twice as long, up to kInitRetryMaxSeconds, so an SDK that never starts is not pestered.
+  static constexpr double kInitRetrySeconds = 10;
+  static constexpr double kInitRetryMaxSeconds = 160;
   // Game seconds after which an unanswered full-screen load frees its loading flag.
   static constexpr float kLoadGuardSeconds = 60;
   // A time never written: capping tests against it always pass.
@@ -178,7 +186,7 @@ class AdController : public eng::Component {
   void Awake() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
-  // Runs the full-screen watchdogs.
+  // Runs the full-screen watchdogs and asks again for an initialisation never reported.
   void Update() override;
   // Re-applies the Test mark to the object's name after adStatus changed.
   void OnValidate();
@@ -322,6 +330,9 @@ class AdController : public eng::Component {
   std::unique_ptr<ads::SdkCalls> sdk_;
   std::vector<int> subscriptions_;
   bool initializedOnce_ = false;
+  bool initAsked_ = false;   // StartAdController has asked the SDK to initialise
+  double initWaited_ = 0;    // real seconds since the last ask, app in front
+  double initRetryAfter_ = kInitRetrySeconds;
   bool rewardedOnScreen_ = false;
   bool rewardGrantedEarly_ = false;  // the ad on screen has had its reward on a resume
   std::string rewardedPlacement_;    // placement of the rewarded ad on screen

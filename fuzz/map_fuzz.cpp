@@ -10,13 +10,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "ads/admob/QuarnAdmobManager.h"
-#include "ads/constants/AdConstants.h"
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdLinks.h"
-#include "ads/country/CountryChecker.h"
-#include "ads/remote/QuarnRemoteConfig.h"
-#include "ads/session/QuarnSessionAnalyticsManager.h"
+#include "PackageReset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -34,17 +28,9 @@ constexpr int kMinSide = 16, kMaxSide = 2048;
 const char* const kScenes[] = {"GamePlay", "Rules", TIPTOE_SOURCE_DIR "/tests/scenes/TestLevel.json",
                                TIPTOE_SOURCE_DIR "/tests/drive/Room.json"};
 
-void resetPackage() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnSessionAnalyticsManager::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
+int fold(long long v) {
+  return kMinSide + static_cast<int>(static_cast<unsigned long long>(v) % (kMaxSide - kMinSide + 1));
 }
-
-int fold(long long v) { return kMinSide + static_cast<int>((v < 0 ? -v : v) % (kMaxSide - kMinSide + 1)); }
 
 }  // namespace
 
@@ -65,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const auto font = eng::gfx::FontAtlas::build();
   fuzz::expect(static_cast<bool>(font), "the font builds");
   fuzz::quietLog();
-  resetPackage();
+  fuzz::resetPackage();
   eng::Prefs::install(eng::makeMemoryStore());
   {
     eng::World world;
@@ -90,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::expect(!loaded.error().empty(), "a refused scene says why");
     }
   }
-  resetPackage();
+  fuzz::resetPackage();
   return 0;
 }

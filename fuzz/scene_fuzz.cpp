@@ -14,13 +14,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "ads/admob/QuarnAdmobManager.h"
-#include "ads/constants/AdConstants.h"
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdLinks.h"
-#include "ads/country/CountryChecker.h"
-#include "ads/remote/QuarnRemoteConfig.h"
-#include "ads/session/QuarnSessionAnalyticsManager.h"
+#include "PackageReset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -29,16 +23,6 @@
 #include "game/GameTypes.h"
 
 namespace {
-
-void resetPackage() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnSessionAnalyticsManager::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
-}
 
 // A dictionary entry: the word as a quoted JSON string (the registry's names need no escapes).
 std::string entry(const std::string& word) { return "\"\\\"" + word + "\\\"\""; }
@@ -76,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quietLog();
-  resetPackage();
+  fuzz::resetPackage();
   eng::Prefs::install(eng::makeMemoryStore());
   {
     eng::World world;
@@ -89,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::expect(!loaded.error().empty(), "a refused scene says why");
     }
   }
-  resetPackage();
+  fuzz::resetPackage();
   return 0;
 }

@@ -41,6 +41,8 @@ expect_bad "--monkey runs headless only: it cannot take a --screenshot or a --ma
 # What still runs: the forms with their own flags.
 "$exe" --headless --scene "$room" --seconds 0.2 --data-dir "$tmp/data" >/dev/null 2>&1 || fail "a plain run"
 "$exe" --headless --scene "$room" --drive "$script" --data-dir "$tmp/data" >/dev/null 2>&1 || fail "a script"
+"$exe" --headless --screenshot "$tmp/at.png" --at 0.2 --scene "$room" --size 64x36 --data-dir "$tmp/data" >/dev/null 2>&1 ||
+  fail "a screenshot's --at, with --headless"
 
 # Names that are not UTF-8: the file is written and the summary names it.
 bad=$(printf '\377')

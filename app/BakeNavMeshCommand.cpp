@@ -48,7 +48,8 @@ int bake(const std::string& scene, const std::string& sceneDir, bool check) {
   const std::vector<std::uint8_t> bytes = surface->mesh().save();
   if (check) {
     auto old = eng::readFileText(path);
-    if (!old || old.value() != std::string(bytes.begin(), bytes.end())) return fail(1, path + " is stale: run scripts/bake-navmesh");
+    if (!old || old.value() != std::string(bytes.begin(), bytes.end()))
+      return fail(1, path + " is stale: run scripts/bake-navmesh");
     std::printf("%s: current\n", path.c_str());
     return 0;
   }

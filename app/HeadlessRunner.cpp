@@ -51,7 +51,8 @@ int runHeadless(const RunOptions& opt) {
   const auto frames = static_cast<long long>(opt.seconds / step + 0.5);
   world.runFrames(static_cast<int>(frames), step);
 
-  std::printf("%s\n", runSummary(world, world.time().frameCount).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  const auto summary = runSummary(world, world.time().frameCount);
+  std::printf("%s\n", summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

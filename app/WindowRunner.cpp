@@ -182,7 +182,8 @@ int play(const RunOptions& run, const WindowOptions& w) {
     std::fprintf(stderr, "tiptoe: %s\n", drive->failure().message.c_str());
     return drive->failure().exitStatus;
   }
-  std::printf("%s\n", runSummary(world, loop.frames()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  const auto summary = runSummary(world, loop.frames());
+  std::printf("%s\n", summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

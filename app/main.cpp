@@ -74,7 +74,8 @@ constexpr std::string_view kTextFlags[] = {"--settings", "--map",   "--scene",  
 // without a word.
 constexpr std::string_view kWindowOnlyFlags[] = {"--fullscreen", "--fps", "--at", "--no-vsync"};
 // Flags of a run that plays; a map is drawn after one frame and would drop them.
-constexpr std::string_view kPlayFlags[] = {"--drive", "--seconds", "--at", "--frame-step", "--fps", "--fullscreen", "--no-vsync"};
+constexpr std::string_view kPlayFlags[] = {"--drive", "--seconds",    "--at",       "--frame-step",
+                                           "--fps",   "--fullscreen", "--no-vsync"};
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
@@ -186,7 +187,8 @@ int main(int argc, char** argv) {
   if (!map.empty()) {
     if (!window.screenshot.empty()) return usageError("--map and --screenshot cannot be combined");
     for (std::string_view flag : kPlayFlags)
-      if (given.contains(flag)) return usageError("--map draws the level after one frame: it takes no " + std::string(flag));
+      if (given.contains(flag))
+        return usageError("--map draws the level after one frame: it takes no " + std::string(flag));
     if (opt.scene.empty()) opt.scene = "GamePlay";  // the level, not the start-up scene
     return tiptoe::runMap(opt, map, window.width, window.height);
   }

@@ -64,7 +64,8 @@ std::string reasonOf(const json::exception& e) {
 // the first error with its offset instead of throwing.
 class BoundedBuilder final : public nlohmann::json_sax<json> {
  public:
-  BoundedBuilder(json& root, int maxDepth, bool uniqueKeys) : root_(root), maxDepth_(maxDepth), uniqueKeys_(uniqueKeys) {}
+  BoundedBuilder(json& root, int maxDepth, bool uniqueKeys)
+      : root_(root), maxDepth_(maxDepth), uniqueKeys_(uniqueKeys) {}
 
   bool null() override { return put(nullptr) != nullptr; }
   bool boolean(bool v) override { return put(v) != nullptr; }
@@ -210,7 +211,8 @@ Result<json> parseJsonText(std::string_view text, std::string_view where, const 
     return Result<json>::fail(std::string(where) + ": line " + std::to_string(p.line) + ", column " +
                               std::to_string(p.column) + ": " + reason);
   };
-  if (auto nul = text.find('\0'); nul != std::string_view::npos) return failAt(nul, "a NUL byte, which JSON text never holds");
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    return failAt(nul, "a NUL byte, which JSON text never holds");
   json root;
   BoundedBuilder builder(root, limits.maxDepth, limits.uniqueKeys);
   bool ok = false;

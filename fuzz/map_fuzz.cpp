@@ -10,13 +10,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "PackageReset.h"
+#include "GameWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontAtlas.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/map/LevelMap.h"
 
@@ -50,13 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const auto font = eng::gfx::FontAtlas::build();
   fuzz::expect(static_cast<bool>(font), "the font builds");
-  fuzz::quietLog();
-  fuzz::resetPackage();
-  eng::Prefs::install(eng::makeMemoryStore());
+  fuzz::freshStart();
   {
     eng::World world;
-    fuzz::expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})),
-                 "the game boots");
+    fuzz::bootGame(world);
     eng::Result<eng::SceneId> loaded = eng::SceneId{};
     if (scene == "-") {
       loaded = world.scenes().loadFromText(eol == std::string::npos ? std::string() : input.substr(eol + 1),

@@ -14,12 +14,10 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "PackageReset.h"
+#include "GameWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -59,13 +57,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::quietLog();
-  fuzz::resetPackage();
-  eng::Prefs::install(eng::makeMemoryStore());
+  fuzz::freshStart();
   {
     eng::World world;
-    fuzz::expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})),
-                 "the game boots");
+    fuzz::bootGame(world);
     auto loaded = world.scenes().loadFromText(fuzz::text(data, size), "fuzz.json", eng::LoadSceneMode::Single);
     if (loaded) {
       world.runFrames(5, world.time().fixedDeltaTime);

@@ -70,10 +70,12 @@ const char* kUsage =
 constexpr std::string_view kTextFlags[] = {"--settings", "--map",   "--scene",      "--data-dir",
                                            "--scene-dir", "--drive", "--screenshot", "--room"};
 
-// Flags that only a window reads; a headless run would drop them without a word.
+// Flags that only a window (or, for --at, a screenshot) reads; a headless run would drop them
+// without a word.
 constexpr std::string_view kWindowOnlyFlags[] = {"--fullscreen", "--fps", "--at", "--no-vsync"};
 // Flags of a run that plays; a map is drawn after one frame and would drop them.
-constexpr std::string_view kPlayFlags[] = {"--drive", "--seconds", "--at", "--frame-step", "--fps", "--fullscreen", "--no-vsync"};
+constexpr std::string_view kPlayFlags[] = {"--drive", "--seconds",    "--at",       "--frame-step",
+                                           "--fps",   "--fullscreen", "--no-vsync"};
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "tiptoe: %s (see --help)\n", message.c_str());
@@ -168,7 +170,7 @@ int main(int argc, char** argv) {
     return usageError("--monkey, --drive and --autoplay are three ways to play: pick one");
   if (secondsGiven && !opt.drive.empty())
     return usageError("--seconds and --drive cannot be combined: a script plays to its own end");
-  if (opt.headless)
+  if (opt.headless && window.screenshot.empty())
     for (std::string_view flag : kWindowOnlyFlags)
       if (given.contains(flag)) return usageError(std::string(flag) + " is for a window: not with --headless");
   if (opt.sceneDir.empty()) {
@@ -181,7 +183,8 @@ int main(int argc, char** argv) {
   if (!map.empty()) {
     if (!window.screenshot.empty()) return usageError("--map and --screenshot cannot be combined");
     for (std::string_view flag : kPlayFlags)
-      if (given.contains(flag)) return usageError("--map draws the level after one frame: it takes no " + std::string(flag));
+      if (given.contains(flag))
+        return usageError("--map draws the level after one frame: it takes no " + std::string(flag));
     if (opt.scene.empty()) opt.scene = "GamePlay";  // the level, not the start-up scene
     return tiptoe::runMap(opt, map, window.width, window.height);
   }

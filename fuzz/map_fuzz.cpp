@@ -10,19 +10,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "ads/admob/QuarnAdmobManager.h"
-#include "ads/constants/AdConstants.h"
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdLinks.h"
-#include "ads/country/CountryChecker.h"
-#include "ads/remote/QuarnRemoteConfig.h"
-#include "ads/session/QuarnSessionAnalyticsManager.h"
+#include "GameWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontAtlas.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/map/LevelMap.h"
 
@@ -34,17 +26,9 @@ constexpr int kMinSide = 16, kMaxSide = 2048;
 const char* const kScenes[] = {"GamePlay", "Rules", TIPTOE_SOURCE_DIR "/tests/scenes/TestLevel.json",
                                TIPTOE_SOURCE_DIR "/tests/drive/Room.json"};
 
-void resetPackage() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnSessionAnalyticsManager::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
+int fold(long long v) {
+  return kMinSide + static_cast<int>(static_cast<unsigned long long>(v) % (kMaxSide - kMinSide + 1));
 }
-
-int fold(long long v) { return kMinSide + static_cast<int>((v < 0 ? -v : v) % (kMaxSide - kMinSide + 1)); }
 
 }  // namespace
 
@@ -64,13 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const auto font = eng::gfx::FontAtlas::build();
   fuzz::expect(static_cast<bool>(font), "the font builds");
-  fuzz::quietLog();
-  resetPackage();
-  eng::Prefs::install(eng::makeMemoryStore());
+  fuzz::freshStart();
   {
     eng::World world;
-    fuzz::expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})),
-                 "the game boots");
+    fuzz::bootGame(world);
     eng::Result<eng::SceneId> loaded = eng::SceneId{};
     if (scene == "-") {
       loaded = world.scenes().loadFromText(eol == std::string::npos ? std::string() : input.substr(eol + 1),
@@ -90,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::expect(!loaded.error().empty(), "a refused scene says why");
     }
   }
-  resetPackage();
+  fuzz::resetPackage();
   return 0;
 }

@@ -14,31 +14,13 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "ads/admob/QuarnAdmobManager.h"
-#include "ads/constants/AdConstants.h"
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdLinks.h"
-#include "ads/country/CountryChecker.h"
-#include "ads/remote/QuarnRemoteConfig.h"
-#include "ads/session/QuarnSessionAnalyticsManager.h"
+#include "GameWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/GameTypes.h"
 
 namespace {
-
-void resetPackage() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnSessionAnalyticsManager::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
-}
 
 // A dictionary entry: the word as a quoted JSON string (the registry's names need no escapes).
 std::string entry(const std::string& word) { return "\"\\\"" + word + "\\\"\""; }
@@ -75,13 +57,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::quietLog();
-  resetPackage();
-  eng::Prefs::install(eng::makeMemoryStore());
+  fuzz::freshStart();
   {
     eng::World world;
-    fuzz::expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})),
-                 "the game boots");
+    fuzz::bootGame(world);
     auto loaded = world.scenes().loadFromText(fuzz::text(data, size), "fuzz.json", eng::LoadSceneMode::Single);
     if (loaded) {
       world.runFrames(5, world.time().fixedDeltaTime);
@@ -89,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::expect(!loaded.error().empty(), "a refused scene says why");
     }
   }
-  resetPackage();
+  fuzz::resetPackage();
   return 0;
 }

@@ -40,7 +40,7 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
       tm->Init_Task();
     }
     return gameSummary();
-  });
+  }, {"set"});
   registerAdsQueries();
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);

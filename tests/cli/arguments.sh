@@ -20,6 +20,14 @@ done
 expect_bad "--scene is given twice" --headless --scene "$room" --scene Rules --seconds 1
 expect_bad "--seed is given twice" --headless --scene "$room" --seed 1 --seconds 1 --seed 2
 expect_bad "--headless is given twice" --headless --headless --scene "$room"
+# A folder where a settings file should be: --settings refuses it; the variables fall back to
+# the documented defaults (offline; every ad format off) with one line that names the folder.
+expect_bad "tiptoe: $tmp/folder: cannot be read: is a directory" --settings "$tmp/folder" --headless --scene "$room"
+for var in TIPTOE_ENDPOINTS TIPTOE_ADS_IDS; do
+  err=$(env "$var=$tmp/folder" "$exe" --headless --scene Splash --seconds 0.5 --data-dir "$tmp/data" 2>&1 >/dev/null) ||
+    fail "$var as a folder exited $?: $err"
+  [ "$(printf '%s\n' "$err" | grep -c "$tmp/folder: cannot be read: is a directory")" -eq 1 ] || fail "$var: $err"
+done
 # Flags that the form would drop.
 expect_bad "--seconds and --drive cannot be combined" --headless --scene "$room" --drive "$script" --seconds 3
 for f in "--fullscreen" "--no-vsync" "--fps 30" "--at 2"; do
@@ -33,6 +41,8 @@ expect_bad "--monkey runs headless only: it cannot take a --screenshot or a --ma
 # What still runs: the forms with their own flags.
 "$exe" --headless --scene "$room" --seconds 0.2 --data-dir "$tmp/data" >/dev/null 2>&1 || fail "a plain run"
 "$exe" --headless --scene "$room" --drive "$script" --data-dir "$tmp/data" >/dev/null 2>&1 || fail "a script"
+"$exe" --headless --screenshot "$tmp/at.png" --at 0.2 --scene "$room" --size 64x36 --data-dir "$tmp/data" >/dev/null 2>&1 ||
+  fail "a screenshot's --at, with --headless"
 
 # Names that are not UTF-8: the file is written and the summary names it.
 bad=$(printf '\377')

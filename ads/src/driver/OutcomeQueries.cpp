@@ -142,9 +142,9 @@ Result<Json> screenQuery(const Json& args) {
 
 void registerOutcomeQueries() {
   eng::ScriptDriver::addQuery("screen", screenQuery);
-  eng::ScriptDriver::addQuery("outcome", outcomeQuery);
-  eng::ScriptDriver::addQuery("app", appQuery);
-  eng::ScriptDriver::addQuery("network", networkQuery);
+  eng::ScriptDriver::addQuery("outcome", outcomeQuery, {"format", "load", "viewer", "reward", "close", "seconds"});
+  eng::ScriptDriver::addQuery("app", appQuery, {"do"});
+  eng::ScriptDriver::addQuery("network", networkQuery, {"on"});
 }
 
 }  // namespace ads

@@ -64,7 +64,8 @@ std::string reasonOf(const json::exception& e) {
 // the first error with its offset instead of throwing.
 class BoundedBuilder final : public nlohmann::json_sax<json> {
  public:
-  BoundedBuilder(json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+  BoundedBuilder(json& root, int maxDepth, bool uniqueKeys)
+      : root_(root), maxDepth_(maxDepth), uniqueKeys_(uniqueKeys) {}
 
   bool null() override { return put(nullptr) != nullptr; }
   bool boolean(bool v) override { return put(v) != nullptr; }
@@ -75,6 +76,12 @@ class BoundedBuilder final : public nlohmann::json_sax<json> {
   bool binary(binary_t& v) override { return put(json::binary(std::move(v))) != nullptr; }
   bool start_object(std::size_t) override { return open(json::object()); }
   bool key(string_t& k) override {
+    ++keys;
+    if (uniqueKeys_ && stack_.back()->contains(k)) {
+      duplicate = true;
+      duplicateKey = k;
+      return false;
+    }
     slot_ = &(*stack_.back())[k];
     return true;
   }
@@ -96,6 +103,9 @@ class BoundedBuilder final : public nlohmann::json_sax<json> {
   }
 
   bool tooDeep = false;
+  std::size_t keys = 0;      // object keys read so far
+  bool duplicate = false;    // a key came twice in one object: this one
+  std::string duplicateKey;
   std::string error;
   std::size_t errorOffset = 0;
 
@@ -124,9 +134,36 @@ class BoundedBuilder final : public nlohmann::json_sax<json> {
 
   json& root_;
   int maxDepth_;
+  bool uniqueKeys_;
   std::vector<json*> stack_;
   json* slot_ = nullptr;
 };
+
+// The offset of the `n`th object key (from 1) in well-formed text: the strings that a ':'
+// follows; npos if there are fewer.
+std::size_t nthKey(std::string_view text, std::size_t n) {
+  bool inString = false, escaped = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!inString) {
+      if (c == '"') {
+        inString = true;
+        start = i;
+      }
+      continue;
+    }
+    if (escaped) escaped = false;
+    else if (c == '\\') escaped = true;
+    else if (c == '"') {
+      inString = false;
+      std::size_t j = i + 1;
+      while (j < text.size() && (text[j] == ' ' || text[j] == '\t' || text[j] == '\n' || text[j] == '\r')) ++j;
+      if (j < text.size() && text[j] == ':' && --n == 0) return start;
+    }
+  }
+  return std::string_view::npos;
+}
 
 void describeInto(const json& j, std::string& out, std::size_t budget) {
   if (out.size() >= budget) return;
@@ -169,8 +206,15 @@ void describeInto(const json& j, std::string& out, std::size_t budget) {
 }  // namespace
 
 Result<json> parseJsonText(std::string_view text, std::string_view where, const JsonLimits& limits) {
+  auto failAt = [&](std::size_t offset, const std::string& reason) {
+    const Place p = placeOf(text, offset, limits.firstLine);
+    return Result<json>::fail(std::string(where) + ": line " + std::to_string(p.line) + ", column " +
+                              std::to_string(p.column) + ": " + reason);
+  };
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    return failAt(nul, "a NUL byte, which JSON text never holds");
   json root;
-  BoundedBuilder builder(root, limits.maxDepth);
+  BoundedBuilder builder(root, limits.maxDepth, limits.uniqueKeys);
   bool ok = false;
   try {
     ok = json::sax_parse(text.begin(), text.end(), &builder);
@@ -181,7 +225,11 @@ Result<json> parseJsonText(std::string_view text, std::string_view where, const 
   if (ok) return root;
   std::size_t offset = builder.errorOffset;
   std::string reason = builder.error;
-  if (builder.tooDeep) {
+  if (builder.duplicate) {
+    offset = nthKey(text, builder.keys);
+    reason = "the key " + json(builder.duplicateKey).dump(-1, ' ', false, json::error_handler_t::replace) +
+             " is given twice in one object";
+  } else if (builder.tooDeep) {
     offset = firstTooDeep(text, limits.maxDepth);
     reason = "JSON nested deeper than " + std::to_string(limits.maxDepth) + " levels";
   } else if (reason.empty()) {
@@ -189,9 +237,7 @@ Result<json> parseJsonText(std::string_view text, std::string_view where, const 
   } else if (reason.rfind("a number too large", 0) != 0) {
     reason = "malformed JSON: " + reason;
   }
-  const Place p = placeOf(text, offset, limits.firstLine);
-  return Result<json>::fail(std::string(where) + ": line " + std::to_string(p.line) + ", column " +
-                            std::to_string(p.column) + ": " + reason);
+  return failAt(offset, reason);
 }
 
 int jsonDepth(const json& j, int limit) {

@@ -89,7 +89,7 @@ Result<json> SceneManager::readFile(const std::string& path) const {
   if (!fileExists(path)) return Result<json>::fail(path + ": cannot open the scene file");
   auto text = readFileText(path);
   if (!text) return text.status();
-  return parseJsonText(text.value(), path, {kMaxSceneJsonDepth});
+  return parseJsonText(text.value(), path, {.maxDepth = kMaxSceneJsonDepth, .uniqueKeys = true});
 }
 
 SceneInfo& SceneManager::newScene(const std::string& name, const std::string& path) {
@@ -236,7 +236,7 @@ struct Builder {
       st = failAt(label, text.error());
       return nullptr;
     }
-    auto parsed = parseJsonText(text.value(), key, {SceneManager::kMaxSceneJsonDepth});
+    auto parsed = parseJsonText(text.value(), key, {.maxDepth = SceneManager::kMaxSceneJsonDepth, .uniqueKeys = true});
     if (!parsed) {
       st = failAt(label, parsed.error());
       return nullptr;
@@ -455,16 +455,21 @@ struct Builder {
     return {};
   }
 
-  // "./A/B" from the instance root: the first child named A (active or not), then its B.
-  static GameObject* below(GameObject* from, std::string_view rel) {
+  // "./A/B" from the instance root: its child named A (active or not), then that one's B.
+  // Two children of one name make the path ambiguous: null, with `why` set.
+  static GameObject* below(GameObject* from, std::string_view rel, std::string& why) {
+    const std::string whole(rel);
     while (from && !rel.empty()) {
       auto slash = rel.find('/');
       std::string_view part = rel.substr(0, slash);
       GameObject* next = nullptr;
       for (const Transform* ch : from->transform().children())
         if (ch->gameObject().name() == part) {
+          if (next) {
+            why = ambiguous("./" + whole);
+            return nullptr;
+          }
           next = &ch->gameObject();
-          break;
         }
       from = next;
       rel = slash == std::string_view::npos ? std::string_view() : rel.substr(slash + 1);
@@ -472,15 +477,25 @@ struct Builder {
     return from;
   }
 
+  // A reference through siblings of one name would take whichever came first, and an error
+  // about it would then blame that one: it is refused instead.
+  static std::string ambiguous(const std::string& path) {
+    return "ambiguous reference: more than one object has the path '" + path + "'; give siblings different names";
+  }
+
   Status fields() {
     ctx.resolveObject = [this](std::string_view p) -> GameObject* {
       if (p == "." || p.starts_with("./")) {
         std::string_view rel = p.size() > 1 ? p.substr(2) : std::string_view();
-        if (current && current->rootObject) return below(current->rootObject, rel);
+        if (current && current->rootObject) return below(current->rootObject, rel, ctx.resolveError);
         p = rel;  // outside any instance "./" is the scene root
       }
       auto it = byPath.find(std::string(p));
       if (it == byPath.end() || it->second.empty()) return nullptr;
+      if (it->second.size() > 1) {
+        ctx.resolveError = ambiguous(std::string(p));
+        return nullptr;
+      }
       return it->second.front();
     };
     for (auto& w : work) {
@@ -508,6 +523,10 @@ Result<std::unique_ptr<SceneManager::Prepared>> SceneManager::prepare(const json
                                                                       const std::string& name) {
   if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
     return Result<std::unique_ptr<Prepared>>::fail(file + ": expected {\"objects\": [...]} at the top level");
+  for (auto& [key, value] : data.items())
+    if (key != "objects")
+      return Result<std::unique_ptr<Prepared>>::fail(file + ": unknown top-level key \"" + shownName(key) +
+                                                     "\" (a scene holds only \"objects\")");
   SceneInfo& info = newScene(name, file);
   Builder b{world_, info.id, dir_};
   b.ctx.file = file;
@@ -573,7 +592,7 @@ Result<SceneId> SceneManager::loadNow(std::string_view nameOrPath, LoadSceneMode
 }
 
 Result<SceneId> SceneManager::loadFromText(std::string_view text, std::string_view file, LoadSceneMode mode) {
-  auto parsed = parseJsonText(text, file, {kMaxSceneJsonDepth});
+  auto parsed = parseJsonText(text, file, {.maxDepth = kMaxSceneJsonDepth, .uniqueKeys = true});
   if (!parsed) return parsed.status();
   const json& data = parsed.value();
   std::string name(file);

@@ -208,7 +208,9 @@ static std::string lookedIn(const std::string& path, const LoadContext& ctx) {
 Result<GameObject*> resolveGameObject(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_string()) return ctx.fail("expected an object path, got " + describeJson(j));
   auto path = j.get<std::string>();
+  ctx.resolveError.clear();
   GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
+  if (!g && !ctx.resolveError.empty()) return ctx.fail(ctx.resolveError);
   if (!g) return ctx.fail("reference to nothing: no object '" + path + "' " + lookedIn(path, ctx));
   return g;
 }
@@ -219,7 +221,9 @@ Result<Component*> resolveComponent(const nlohmann::json& j, LoadContext& ctx, b
   auto colon = ref.rfind(':');
   std::string path = colon == std::string::npos ? ref : ref.substr(0, colon);
   std::string type = colon == std::string::npos ? std::string() : ref.substr(colon + 1);
+  ctx.resolveError.clear();
   GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
+  if (!g && !ctx.resolveError.empty()) return ctx.fail(ctx.resolveError);
   if (!g) return ctx.fail("reference to nothing: no object '" + path + "' " + lookedIn(path, ctx));
   if (type.empty()) {
     if (g->components().empty()) return ctx.fail("reference to nothing: object '" + path + "' has no components");

@@ -23,7 +23,7 @@ constexpr int kMaxStepDepth = 65;
 // float holds, a frame count that a run can reach).
 constexpr double kMaxSeconds = 86400;      // a day, game or real
 constexpr double kMaxTimeScale = 100;
-constexpr long long kMaxFrames = 1000000000;
+constexpr long long kMaxFrames = 4320000;  // a day at the fixed step, 50 frames a second
 constexpr double kMaxCoordinate = 1e6;     // metres from the origin
 constexpr double kMaxYaw = 360;            // degrees either way
 
@@ -73,7 +73,7 @@ const std::vector<Kind>& kinds() {
       {"wait", StepKind::Wait, isSeconds, "game seconds (a number from 0 to 86400)",
        {{"timeout", isTimeout, "real seconds (a number above 0, up to 86400)"}}},
       {"waitReal", StepKind::WaitReal, isSeconds, "real seconds (a number from 0 to 86400)", {}},
-      {"frames", StepKind::Frames, isCount, "a frame count (an integer from 0 to 1000000000)", {}},
+      {"frames", StepKind::Frames, isCount, "a frame count (an integer from 0 to 4320000, a day of frames)", {}},
       {"timeScale", StepKind::TimeScale, isTimeScale, "a number from 0 to 100", {}},
       {"move", StepKind::Move, isPoint, "a position [x, y, z] (metres, each from -1e6 to 1e6)",
        {{"yaw", isYaw, "degrees (a number from -360 to 360)"}}},
@@ -165,7 +165,13 @@ Status checkStep(DriveStep& s) {
   s.kindName = "query " + name;
   for (auto& q : queryShapes())
     if (name == q.name) return checkOptions(j, "query", q.options, true, s.kindName);
-  return {};  // a named query takes whatever arguments it likes
+  // A named query checks its arguments' values itself; their names are checked here.
+  if (const auto* members = namedQueryMembers(name)) {
+    std::vector<Option> options;
+    for (const auto& m : *members) options.push_back({m.c_str(), [](const json&) { return true; }, ""});
+    return checkOptions(j, "query", options, true, s.kindName);
+  }
+  return {};
 }
 
 std::string_view trim(std::string_view s) {

@@ -36,4 +36,8 @@ Result<DriveScript> parseDriveScript(std::string_view text, std::string_view fil
 // The query names answered by the driver itself.
 bool isBuiltinQuery(std::string_view name);
 
+// The arguments a registered named query takes; null for a name not registered (a script
+// that asks for it fails when the step runs, naming the queries there are).
+const std::vector<std::string>* namedQueryMembers(std::string_view name);
+
 }  // namespace eng

@@ -36,8 +36,13 @@ constexpr float kAimTolerance = 0.05f;
 // (a target beyond the pitch limits, a camera far off the turning axis).
 constexpr int kAimFrames = 8;
 
-std::map<std::string, ScriptDriver::QueryFn, std::less<>>& namedQueries() {
-  static std::map<std::string, ScriptDriver::QueryFn, std::less<>> q;
+struct NamedQuery {
+  ScriptDriver::QueryFn fn;
+  std::vector<std::string> members;
+};
+
+std::map<std::string, NamedQuery, std::less<>>& namedQueries() {
+  static std::map<std::string, NamedQuery, std::less<>> q;
   return q;
 }
 
@@ -109,10 +114,16 @@ ScriptDriver::ScriptDriver(World& world, DriverSettings settings)
 
 ScriptDriver::~ScriptDriver() { Log::removeSink(log_->sink); }
 
-bool ScriptDriver::addQuery(std::string name, QueryFn fn) {
+bool ScriptDriver::addQuery(std::string name, QueryFn fn, std::vector<std::string> members) {
   if (isBuiltinQuery(name) || !fn) return false;
-  namedQueries()[std::move(name)] = std::move(fn);
+  namedQueries()[std::move(name)] = {std::move(fn), std::move(members)};
   return true;
+}
+
+const std::vector<std::string>* namedQueryMembers(std::string_view name) {
+  auto& q = namedQueries();
+  auto it = q.find(name);
+  return it == q.end() ? nullptr : &it->second.members;
 }
 
 void ScriptDriver::removeQuery(std::string_view name) {
@@ -197,6 +208,12 @@ ScriptDriver::Progress ScriptDriver::advance() {
     case StepKind::Query: p = query(); break;
   }
   if (active_) ++active_->frames;
+  if (p == Progress::Waiting && world_.time().realtimeSinceStartup - active_->startReal > settings_.maxStepSeconds) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "still running after %g real seconds, the longest a step may take (time scale %g)",
+                  settings_.maxStepSeconds, static_cast<double>(world_.time().timeScale));
+    return fail(buf, 1);
+  }
   return p;
 }
 
@@ -491,7 +508,7 @@ ScriptDriver::Progress ScriptDriver::query() {
       for (auto& [n, fn] : named) known += ", " + n;
       return fail("unknown query \"" + name + "\" (known: " + known + ")");
     }
-    auto r = it->second(d);
+    auto r = it->second.fn(d);
     if (!r) return fail(r.error());
     if (r->is_object()) answer = std::move(r.value());
     else answer["value"] = std::move(r.value());

@@ -130,9 +130,9 @@ eng::Result<Json> rewardedQuery(const Json& args) {
 }  // namespace
 
 void registerAdsQueries() {
-  eng::ScriptDriver::addQuery("ads", adsQuery);
-  eng::ScriptDriver::addQuery("viewer", viewerQuery);
-  eng::ScriptDriver::addQuery("rewarded", rewardedQuery);
+  eng::ScriptDriver::addQuery("ads", adsQuery, {"last"});
+  eng::ScriptDriver::addQuery("viewer", viewerQuery, {"do", "format"});
+  eng::ScriptDriver::addQuery("rewarded", rewardedQuery, {"do"});
   ads::registerRemoteQueries();
   ads::registerOutcomeQueries();
   ads::registerAdViewQuery();

@@ -72,7 +72,7 @@ TEST_F(Scenes, AwakeRunsAfterEveryObjectAndFieldExists) {
 
 struct BadCase {
   const char* what;
-  const char* json;
+  std::string json;
   const char* expected;  // fragment of the one error line
 };
 
@@ -112,7 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "'Fly' is not a scene-callable method"},
         BadCase{"typo key", R"({"objects":[{"name":"A","positon":[0,0,0]}]})", "unknown key \"positon\""},
         BadCase{"bad vector", R"({"objects":[{"name":"A","position":[0,0]}]})", "object 'A': position: expected a list of 3"},
-        BadCase{"no name", R"({"objects":[{"components":[]}]})", "non-empty \"name\""}),
+        BadCase{"no name", R"({"objects":[{"components":[]}]})", "non-empty \"name\""},
+        BadCase{"unknown top-level key", R"({"objects": [], "objets": []})",
+                "bad.json: unknown top-level key \"objets\" (a scene holds only \"objects\")"},
+        BadCase{"a key given twice", "{\"objects\": [{\"name\": \"A\",\n  \"name\": \"B\"}]}",
+                "bad.json: line 2, column 3: the key \"name\" is given twice in one object"},
+        BadCase{"a field given twice", R"({"objects":[{"name":"A","components":[{"type":"Recorder","fields":{"speed":1,"speed":2}}]}]})",
+                "the key \"speed\" is given twice in one object"},
+        BadCase{"a NUL after the text", std::string("{\"objects\": []}\0garbage", 23),
+                "bad.json: line 1, column 16: a NUL byte, which JSON text never holds"},
+        BadCase{"text after the JSON", R"({"objects": []} {"objects": []})", "bad.json: line 1, column 17: malformed JSON"},
+        BadCase{"a reference to two siblings",
+                R"({"objects":[{"name":"A","children":[{"name":"B"},{"name":"B","components":[{"type":"Quiet"}]}]},
+                              {"name":"C","components":[{"type":"Recorder","fields":{"peer":"A/B:Quiet"}}]}]})",
+                "object 'C': Recorder.peer: ambiguous reference: more than one object has the path 'A/B'"}),
     test::NameFromWhat());
 
 TEST_F(Scenes, MissingFileIsAnError) {

@@ -27,6 +27,7 @@ class Sentry : public eng::Component {
   Plain plain = Plain::A;
   float volume = 0.5f;
   std::vector<float> weights;
+  double since = -1;  // epoch seconds
   int seen = 3;  // computed
 
   static void Bind(eng::TypeBuilder<Sentry>& t) {
@@ -36,6 +37,7 @@ class Sentry : public eng::Component {
         .range(0, 1)
         .field("weights", &Sentry::weights, "one per waypoint")
         .range(0, 10)
+        .field("since", &Sentry::since, "epoch seconds")
         .readOnly("seen", &Sentry::seen, "how many it has seen");
   }
 };
@@ -123,6 +125,9 @@ TEST_F(Schema, DescribesTypesFieldsDefaultsRangesNamesAndReadOnly) {
   EXPECT_EQ(field("volume")["min"], 0.0);
   EXPECT_EQ(field("volume")["max"], 1.0);
   EXPECT_FLOAT_EQ(field("volume")["default"].get<float>(), 0.5f);
+  EXPECT_EQ(field("volume")["type"], "float");
+  EXPECT_EQ(field("weights")["type"], "list<float>");
+  EXPECT_EQ(field("since")["type"], "double") << "a double holds what a float cannot; the schema says which";
   EXPECT_EQ(field("seen")["readOnly"], true);
   EXPECT_EQ(field("seen")["default"], 3);
   EXPECT_FALSE(field("plain").contains("values"));

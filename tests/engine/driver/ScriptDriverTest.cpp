@@ -166,6 +166,24 @@ TEST_F(ScriptDriverTest, TimeScaleZeroStopsGameWaitsButNotRealWaits) {
   EXPECT_NEAR(world.time().time - game, 0.5, 1e-4);
 }
 
+// Game time that barely moves is no stall, but a wait on it would take years of frames: no
+// step runs longer than the longest wait a script may ask (a day of real time; 5 s here).
+TEST_F(ScriptDriverTest, AWaitAtATimeScaleNearZeroEndsAtTheLongestAStepMayTake) {
+  eng::DriverSettings s;
+  s.maxStepSeconds = 5;
+  s.output = [](const std::string&) {};
+  eng::ScriptDriver slow(world, s);
+  ASSERT_TRUE(slow.load(R"([{"timeScale": 0.0001}, {"wait": 10}])", "slow.json"));
+  const double real = world.time().realtimeSinceStartup;
+  EXPECT_EQ(slow.run(), DriveState::Failed);
+  EXPECT_EQ(slow.failure().exitStatus, 1);
+  EXPECT_EQ(slow.failure().message,
+            "slow.json: step 2 (wait): still running after 5 real seconds, the longest a step may take (time scale 0.0001)");
+  EXPECT_NEAR(world.time().realtimeSinceStartup - real, 5.0, 0.05);
+  ASSERT_TRUE(slow.load(R"([{"timeScale": 1}, {"waitReal": 5}, {"frames": 250}])", "slow.json"));
+  EXPECT_EQ(slow.run(), DriveState::Finished) << "a step of the longest length is done: " << slow.failure().message;
+}
+
 // --- keys ----------------------------------------------------------------------
 
 // Counts the frames in which the world's input holds or presses "E".
@@ -261,13 +279,17 @@ TEST_F(ScriptDriverTest, NamedQueriesGetTheirArgumentsAndMayFail) {
   eng::ScriptDriver::addQuery("zone", [](const json& args) -> eng::Result<json> {
     if (args.value("name", "") == "Attic") return eng::Result<json>::fail("zone 'Attic' is not in this house");
     return json{{"name", args["name"]}, {"inside", true}};
-  });
+  }, {"name"});
   ASSERT_EQ(play(R"([{"query": "task"}, {"query": "zone", "name": "Kitchen"}, {"query": "zone", "name": "Attic"}])"),
             DriveState::Failed);
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], R"({"q":"task","t":0.1,"value":7})");
   EXPECT_EQ(answer(1)["inside"], true);
   EXPECT_EQ(driver.failure().message, "test.json: step 3 (query zone): zone 'Attic' is not in this house");
+  // A member the query does not take is a typo that would do nothing: refused at load.
+  auto typo = driver.load(R"([{"query": "zone", "name": "Kitchen"}, {"query": "task", "sett": 3, "label": "x"}])", "test.json");
+  ASSERT_FALSE(typo);
+  EXPECT_EQ(typo.error(), "test.json: step 2 (query task): unknown key \"sett\" for query task");
   eng::ScriptDriver::removeQuery("task");
   eng::ScriptDriver::removeQuery("zone");
   EXPECT_EQ(play(R"([{"query": "task"}])"), DriveState::Failed);

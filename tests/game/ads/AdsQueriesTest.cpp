@@ -154,7 +154,7 @@ TEST_F(AdsQueries, BadViewerArgumentsFailTheRun) {
   for (const char* step : {R"({"query": "viewer"})", R"({"query": "viewer", "do": "sleep"})",
                            R"({"query": "outcome", "format": "popup"})", R"({"query": "outcome", "load": "maybe"})",
                            R"({"query": "outcome", "reward": "late", "seconds": -1})",
-                           R"({"query": "outcome", "fill": true})", R"({"query": "app", "do": "sleep"})",
+                           R"({"query": "app", "do": "sleep"})",
                            R"({"query": "network", "on": "off"})",
                            R"({"query": "viewer", "do": "finish", "format": "banner"})",
                            R"({"query": "rewarded", "do": "skip"})", R"({"query": "rewarded", "do": "complete"})"}) {
@@ -164,6 +164,18 @@ TEST_F(AdsQueries, BadViewerArgumentsFailTheRun) {
     ASSERT_TRUE(driver.load(std::string("[") + step + "]"));
     EXPECT_EQ(driver.run(), eng::DriveState::Failed) << step;
     EXPECT_EQ(driver.failure().exitStatus, 2) << step;
+  }
+}
+
+// Every query of the game and the ads package names the members it takes; any other is
+// refused when the script loads, before it can set nothing in silence.
+TEST_F(AdsQueries, AMemberNoQueryTakesIsRefusedAtLoad) {
+  for (const char* query : {"task", "ads", "upload", "device", "country", "remote", "screen", "app", "outcome",
+                            "network", "viewer", "rewarded"}) {
+    eng::ScriptDriver driver(world);
+    auto st = driver.load(std::string(R"([{"query": ")") + query + R"(", "sett": 3}])", "s.json");
+    ASSERT_FALSE(st) << query;
+    EXPECT_EQ(st.error(), std::string("s.json: step 1 (query ") + query + "): unknown key \"sett\" for query " + query);
   }
 }
 

@@ -169,7 +169,8 @@ TEST(InGameAd, ABreakThatEndsWithItsObjectLeavesTheGameRunning) {
   s.run(64);
   ASSERT_EQ(eng::Time::timeScale(), 0);
   s.world.destroy(s.root);
-  s.run(0.1);
+  // The scene's pointers died with the root: step the world itself, not run(), which reads the digit.
+  s.world.runFor(0.1, 0.05);
   EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 

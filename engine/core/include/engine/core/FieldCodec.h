@@ -48,6 +48,9 @@ struct LoadContext {
   // "House/Door (prefab prefabs/Door.json): Handle". Empty for "object 'A/B'".
   std::string objectLabel;
   std::function<GameObject*(std::string_view path)> resolveObject;
+  // Why resolveObject's last null was not plain absence ("two objects have the path 'A/B'"),
+  // set by the resolver; empty when nothing was there.
+  std::string resolveError;
 
   // "file: object 'A/B': Type.field: message", or "file: <objectLabel>: Type.field: message"
   Status fail(std::string_view message) const;
@@ -179,10 +182,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static std::string typeName() { return "float"; }
+  static std::string typeName() { return std::is_same_v<T, float> ? "float" : "double"; }
   static Status read(const nlohmann::json& j, T& out, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a number, got " + detail::describeJson(j));
-    if (!detail::readReal(j, out)) return ctx.fail("a number out of range for a float, got " + detail::describeJson(j));
+    if (!detail::readReal(j, out))
+      return ctx.fail("a number out of range for a " + typeName() + ", got " + detail::describeJson(j));
     return {};
   }
   static nlohmann::json write(T v) { return v; }

@@ -3,7 +3,8 @@
 //
 // parseJsonText never throws. Every failure is one line that starts with the `where` given
 // (a file name) and the place: "scene.json: line 3, column 14: malformed JSON: ...". Numbers
-// too large for a double, and nesting deeper than the limit, are refused the same way.
+// too large for a double, nesting deeper than the limit and a NUL byte anywhere (which the
+// JSON reader would take as the end of the text) are refused the same way.
 // describeJsonValue names a value for an error message by its kind and a bounded prefix.
 // dumpJson writes JSON text that is always valid UTF-8: every JSON the system writes goes
 // through it, since a string from outside (a stored value, a file name, an event parameter)
@@ -25,6 +26,9 @@ struct JsonLimits {
   int maxDepth = 512;
   // Line number of the text's first line, for text cut from a larger file (one JSON line).
   int firstLine = 1;
+  // Refuse an object that gives one key twice, rather than keep the last value: for files
+  // that people edit by hand, where the first value is as likely the one meant.
+  bool uniqueKeys = false;
 };
 
 Result<nlohmann::json> parseJsonText(std::string_view text, std::string_view where, const JsonLimits& limits = {});

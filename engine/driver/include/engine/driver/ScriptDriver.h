@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,10 @@ struct DriverSettings {
   double stallSeconds = 60;
   // Real seconds per frame for run(); 0 uses the world's fixed step.
   double frameSeconds = 0;
+  // No step runs longer than this many real seconds (a day, the longest wait a script may
+  // ask): a game-time wait at a time scale near 0 fails then (exit 1) instead of running on
+  // for days of frames.
+  double maxStepSeconds = 86400;
   // The store that key queries read; null reads Prefs::store() at query time.
   KeyValueStore* store = nullptr;
   // Receives each answer line (no newline); null writes it to stdout and flushes.
@@ -79,9 +84,11 @@ class ScriptDriver {
   int currentStep() const { return static_cast<int>(cursor_) + 1; }
 
   // Named queries, process-wide, registered by the game and the ads package at start-up.
-  // Adding a built-in name ("object", "widget", "key", "log") is refused and returns false;
-  // adding an existing name replaces it.
-  static bool addQuery(std::string name, QueryFn fn);
+  // `members` are the arguments the query takes; a script step that gives it any other
+  // (besides "query", "label" and "comment") is refused when the script loads, as a typo
+  // that would otherwise do nothing. Adding a built-in name ("object", "widget", "key",
+  // "log") is refused and returns false; adding an existing name replaces it.
+  static bool addQuery(std::string name, QueryFn fn, std::vector<std::string> members = {});
   static void removeQuery(std::string_view name);
 
  private:

@@ -1,0 +1,40 @@
+// What the targets that boot a whole game world share: each input starts where the last did
+// (a quiet log, the ads package's statics at their defaults, a memory store), so a crash
+// replays from its input alone, and the world boots as the game boots a level.
+#pragma once
+#include "FuzzSupport.h"
+#include "ads/admob/QuarnAdmobManager.h"
+#include "ads/constants/AdConstants.h"
+#include "ads/controller/AdController.h"
+#include "ads/controller/AdLinks.h"
+#include "ads/country/CountryChecker.h"
+#include "ads/remote/QuarnRemoteConfig.h"
+#include "ads/session/QuarnSessionAnalyticsManager.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Boot.h"
+
+namespace fuzz {
+
+inline void resetPackage() {
+  AdController::resetStaticState();
+  CountryChecker::resetStaticState();
+  QuarnSessionAnalyticsManager::resetStaticState();
+  QuarnAdmobManager::instance.reset();
+  AdLinks::reset();
+  AdConstants::resetToDefaults();
+  QuarnRemoteConfig::resetToDefaults();
+}
+
+// Call at the start of each input.
+inline void freshStart() {
+  quietLog();
+  resetPackage();
+  eng::Prefs::install(eng::makeMemoryStore());
+}
+
+inline void bootGame(eng::World& world) {
+  expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})), "the game boots");
+}
+
+}  // namespace fuzz

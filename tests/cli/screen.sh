@@ -29,6 +29,6 @@ echo "$out" | grep -q '"q":"views".*"banner":true' || fail "views: $out"
 for bad in '{"query": "views", "mrec": 3}' '{"query": "views", "poster": true}'; do
   printf '%s\n' "$bad" > "$tmp/bad.jsonl"
   err=$("$exe" --headless --scene GamePlay --drive "$tmp/bad.jsonl" --data-dir "$tmp/data" --scene-dir "$root/scenes" 2>&1 >/dev/null); rc=$?
-  [ $rc -eq 2 ] && printf '%s' "$err" | grep -q 'views: ' || fail "views $bad: exit $rc, $err"
+  [ $rc -eq 2 ] && printf '%s' "$err" | grep -qE 'views: |for query views' || fail "views $bad: exit $rc, $err"
 done
 echo "screen CLI: ok"

@@ -114,7 +114,7 @@ void registerAdViewQuery() {
     }
     if (!showAdViews(*world, v)) return eng::Result<eng::Json>::fail("views: no ad controller in the scene for the mediation views");
     return eng::Json{{"banner", v.banner}, {"mrec", v.mrec}, {"directMrec", v.directMrec}, {"mediationBanner", v.mediationBanner}};
-  });
+  }, {"banner", "mrec", "directMrec", "mediationBanner"});
 }
 
 }  // namespace ads

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -196,6 +197,7 @@ ScriptDriver::Progress ScriptDriver::advance() {
     case StepKind::Aim: p = aim(); break;
     case StepKind::Tap: p = tap(); break;
     case StepKind::Key: p = key(); break;
+    case StepKind::Type: p = type(); break;
     case StepKind::Query: p = query(); break;
   }
   if (active_) ++active_->frames;
@@ -440,6 +442,30 @@ ScriptDriver::Progress ScriptDriver::tap() {
   if (!o->getComponent<ui::RectTransform>()) return fail("'" + path + "' is not on a canvas (no RectTransform)");
   // An inactive object cannot be hit; the tap lands on whatever is under its rect, as a finger would.
   ui::UiSystem::of(world_).input().tapObject(*o);
+  return Progress::Done;
+}
+
+ScriptDriver::Progress ScriptDriver::type() {
+  const json& d = script_->steps[cursor_].data;
+  const std::string& text = d["typeText"].get_ref<const std::string&>();
+  ui::UiInput& input = ui::UiSystem::of(world_).input();
+  if (d.contains("into")) {
+    const std::string& path = d["into"].get_ref<const std::string&>();
+    GameObject* o = world_.findAny(path);
+    if (!o) return fail("no object '" + path + "'");
+    if (!o->getComponent<ui::RectTransform>()) return fail("'" + path + "' is not on a canvas (no RectTransform)");
+    input.tapObject(*o);
+  }
+  // As a keyboard types: into the field that has the focus, if any.
+  ui::InputField* field = input.focused();
+  if (!field) return fail("no text field has the focus to type \"" + text + "\" into", 1);
+  if (d.value("clear", false)) {
+    // What a player does: the caret to the end, then Backspace until the field is empty.
+    input.editKey("End");
+    for (int n = field->length(); n > 0; --n) input.editKey("Backspace");
+  }
+  input.typeText(text);
+  if (d.value("enter", false)) input.editKey("Return");
   return Progress::Done;
 }
 

@@ -86,9 +86,9 @@ void InputRouter::handle(const PlatformEvent& e) {
       if (e.repeat) return;
       // Escape lets the mouse go and is passed on: in play it also opens the pause panel.
       if (e.key == "Escape" && captured_) captureMouse(false);
+      // Typing: the keys edit the field (the characters come as text input), none reaches play.
       if (typing()) {
-        if (e.key == "Backspace") ui_.backspace();
-        else if (e.key == "Return" || e.key == "Escape") ui_.clearFocus();
+        ui_.editKey(e.key);
         return;
       }
       press(e.key);
@@ -180,6 +180,12 @@ void InputRouter::update(float dt) {
     controls_ = ControlSettings::from(*pc);
   }
   if (captured_ && state_.pointerWanted()) captureMouse(false);
+  // Text input (a phone's on-screen keyboard, a desktop's input method) is on while a field
+  // has the focus.
+  if (typing() != textInput_) {
+    textInput_ = typing();
+    if (window_) window_->setTextInput(textInput_);
+  }
   // Movement: a deflected stick wins over the keyboard.
   const Vector2 moveStick = deadZone(controls_.leftHanded ? rightStick_ : leftStick_, tuning_.stickDeadZone);
   const Vector2 lookStick = deadZone(controls_.leftHanded ? leftStick_ : rightStick_, tuning_.stickDeadZone);

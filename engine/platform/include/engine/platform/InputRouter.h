@@ -85,6 +85,7 @@ class InputRouter {
   std::set<int> fingers_;        // pointers this router has down in UiInput
   bool mouseOnUi_ = false;       // the mouse button went down on the UI
   bool captured_ = false;
+  bool textInput_ = false;  // the window's text input is on
   Vector2 leftStick_, rightStick_;
   float leftTrigger_ = 0;
   bool padSprint_ = false;

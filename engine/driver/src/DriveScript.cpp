@@ -103,7 +103,7 @@ struct QueryShape {
 const std::array<QueryShape, 4>& queryShapes() {
   static const std::array<QueryShape, 4> q = {{
       {"object", {{"path", isText, "an object path", true}}},
-      {"widget", {{"path", isText, "an object path", true}}},
+      {"widget", {{"path", isText, "an object path", true}, {"rect", isBool, "true or false"}}},
       {"key", {{"name", isText, "a key name", true}, {"type", isKeyType, "\"int\", \"float\" or \"string\""}}},
       {"log", {}},
   }};

@@ -502,6 +502,11 @@ ScriptDriver::Progress ScriptDriver::query() {
       auto w = answerWidget(*o);
       if (!w) return fail(w.error());
       answer = std::move(w.value());
+      // Where a click would have to land, for tools that drive a real window.
+      if (auto* rt = o->getComponent<ui::RectTransform>(); rt && d.value("rect", false)) {
+        const ui::Rect r = rt->screenRect();
+        answer["screenRect"] = json::array({r.x, r.y, r.width, r.height});
+      }
     }
   } else if (name == "key") {
     const KeyValueStore& store = settings_.store ? *settings_.store : Prefs::store();

@@ -20,6 +20,7 @@
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MenuNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WantsPointer.h"
@@ -82,6 +83,14 @@ class HousePanels : public test::Gameplay {
     e.axis = a;
     e.value = v;
     return e;
+  }
+  void pad(eng::PadButton b) {
+    PlatformEvent e;
+    e.type = PlatformEventType::PadButtonDown;
+    e.padButton = b;
+    frame({e});
+    e.type = PlatformEventType::PadButtonUp;
+    frame({e});
   }
   void click(Vector2 at) { frame({mouse(PlatformEventType::MouseDown, at), mouse(PlatformEventType::MouseUp, at)}); }
   void press(const char* name) {
@@ -328,6 +337,39 @@ TEST_F(HousePanels, ACatchClosesTheKeypadAndTheOfferBeforeThePunishment) {
   step(2);
   EXPECT_EQ(topPanel(), "") << "nothing is left over the punishment but its own ad";
   EXPECT_TRUE(obj("Managers")->getComponent<Tamsel::GameManager>()->isCleaning);
+}
+
+// The gamepad's focus reaches the topmost panel wherever it is drawn: the HUD's keypad, the
+// ad package's system dialog; the first press of the south button shows the focus, the next
+// presses the focused button.
+TEST_F(HousePanels, TheGamepadsFocusReachesTheTopmostPanel) {
+  // The focus the south button shows, on a button of `panel`; the next press presses it.
+  auto pressFocused = [&](eng::ui::MenuNavigator& nav, const std::string& panel) {
+    pad(eng::PadButton::A);
+    auto* b = dynamic_cast<eng::ui::Button*>(nav.focused());
+    if (!b) return ::testing::AssertionFailure() << "no button has the focus";
+    if (b->gameObject().path().rfind(panel + "/", 0) != 0)
+      return ::testing::AssertionFailure() << "the focus is on " << b->gameObject().path();
+    int clicks = 0;
+    b->onClick.addListener([&] { ++clicks; });
+    pad(eng::PadButton::A);
+    if (clicks != 1) return ::testing::AssertionFailure() << b->gameObject().path() << " was not pressed";
+    return ::testing::AssertionSuccess();
+  };
+  auto& hud = *obj("HUD")->getComponent<eng::ui::MenuNavigator>();
+  openKeypad();
+  EXPECT_TRUE(pressFocused(hud, "HUD/Keypad/Panel"));
+  openKeypad();
+  pad(eng::PadButton::B);
+  EXPECT_FALSE(active("HUD/Keypad/Panel")) << "back closes the keypad";
+
+  auto* alerts = sdk::dialogs::SimulatedAlertDialog::find(world);
+  alerts->show("No Internet", "Check the connection", {"Retry", "Quit"}, {});
+  frame({});
+  EXPECT_EQ(hud.candidates().size(), 0u) << "the dialog over the HUD has the focus to itself";
+  auto& overlay = *obj("AdOverlay/Canvas")->getComponent<eng::ui::MenuNavigator>();
+  EXPECT_TRUE(pressFocused(overlay, "AdOverlay/Canvas/Dialog"));
+  EXPECT_EQ(alerts->openCount(), 0) << "the dialog was answered";
 }
 
 }  // namespace

@@ -148,6 +148,13 @@ int play(const RunOptions& run, const WindowOptions& w) {
   std::unique_ptr<eng::ScriptDriver> drive;
   if (!run.drive.empty() && !(drive = openDrive(world, run.drive))) return 2;
   eng::LoopSettings ls;
+  // TIPTOE_INPUT_TRACE=FILE: one line per click, capture, panel and focus change, for the
+  // tests that play the game in a real window with real input events.
+  if (const char* path = std::getenv("TIPTOE_INPUT_TRACE"); path && *path) {
+    auto out = std::make_shared<std::ofstream>(path, std::ios::app);
+    if (!*out) std::fprintf(stderr, "tiptoe: cannot write the input trace %s\n", path);
+    else ls.input.trace = [out](const std::string& line) { *out << line << std::endl; };
+  }
   ls.frameCap = w.fps >= 0 ? w.fps : eng::ControlSettings::inForce(world).frameCap;
   // Nobody can close an offscreen window: play for --seconds of real time.
   if (offscreenDriver()) ls.runSeconds = run.seconds;

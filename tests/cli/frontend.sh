@@ -19,6 +19,8 @@ has first_launch firstPlayArmed '"value":5'
 has first_launch avatarPicker '"active":true'
 has first_launch profileEditor '"active":true'
 has first_launch nameField '"inputText":"Adam"'
+has first_launch storedName '"value":"Mia"'
+has first_launch name '"displayText":"Mia"'
 has first_launch house '"objective":"Dad is watching TV'
 
 drive second_launch Splash

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MenuNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -169,6 +170,8 @@ void QuarnAdOverlay::build() {
   auto* canvas = canvasObject->addComponent<eng::ui::Canvas>();
   canvas->scaleMode = eng::ui::CanvasScaleMode::ConstantPixelSize;  // canvas units are screen pixels
   canvas->sortOrder = sortOrder;
+  // A gamepad reaches the close of an ad and the buttons of a system dialog.
+  canvasObject->addComponent<eng::ui::MenuNavigator>()->panelsOnly = true;
 
   // Views first, so a full-screen ad covers them.
   auto view = [&](const char* name, eng::Ref<eng::ui::Text>& labelRef) {

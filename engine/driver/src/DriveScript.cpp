@@ -42,6 +42,7 @@ bool isCount(const json& j) {
 }
 bool isBool(const json& j) { return j.is_boolean(); }
 bool isText(const json& j) { return j.is_string() && !j.get_ref<const std::string&>().empty(); }
+bool isString(const json& j) { return j.is_string(); }
 bool isKey(const json& j) { return isText(j) && isKeyName(j.get_ref<const std::string&>()); }
 bool isPoint(const json& j) {
   return j.is_array() && j.size() == 3 &&
@@ -83,6 +84,10 @@ const std::vector<Kind>& kinds() {
       {"tap", StepKind::Tap, isText, "an object path", {}},
       {"key", StepKind::Key, isKey, "a key name (\"E\", \"Space\", \"Left Shift\", \"F11\", \"Action\"...)",
        {{"down", isBool, "true or false"}}},
+      {"typeText", StepKind::Type, isString, "the text to type (a string)",
+       {{"into", isText, "an object path (a field, tapped first)"},
+        {"clear", isBool, "true or false"},
+        {"enter", isBool, "true or false"}}},
       {"query", StepKind::Query, isText, "a query name", {}},
       {"player", StepKind::Setup, isText, "an object path", {{"camera", isText, "an object path"}}},
       {"camera", StepKind::Setup, isText, "an object path", {{"player", isText, "an object path"}}},
@@ -98,7 +103,7 @@ struct QueryShape {
 const std::array<QueryShape, 4>& queryShapes() {
   static const std::array<QueryShape, 4> q = {{
       {"object", {{"path", isText, "an object path", true}}},
-      {"widget", {{"path", isText, "an object path", true}}},
+      {"widget", {{"path", isText, "an object path", true}, {"rect", isBool, "true or false"}}},
       {"key", {{"name", isText, "a key name", true}, {"type", isKeyType, "\"int\", \"float\" or \"string\""}}},
       {"log", {}},
   }};

@@ -11,7 +11,7 @@
 
 namespace eng {
 
-enum class StepKind { Setup, Wait, WaitReal, Frames, TimeScale, Move, Walk, Aim, Tap, Key, Query };
+enum class StepKind { Setup, Wait, WaitReal, Frames, TimeScale, Move, Walk, Aim, Tap, Key, Type, Query };
 
 struct DriveStep {
   StepKind kind = StepKind::Setup;

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/JsonText.h"
 
@@ -205,6 +206,7 @@ ScriptDriver::Progress ScriptDriver::advance() {
     case StepKind::Aim: p = aim(); break;
     case StepKind::Tap: p = tap(); break;
     case StepKind::Key: p = key(); break;
+    case StepKind::Type: p = type(); break;
     case StepKind::Query: p = query(); break;
   }
   if (active_) ++active_->frames;
@@ -458,6 +460,30 @@ ScriptDriver::Progress ScriptDriver::tap() {
   return Progress::Done;
 }
 
+ScriptDriver::Progress ScriptDriver::type() {
+  const json& d = script_->steps[cursor_].data;
+  const std::string& text = d["typeText"].get_ref<const std::string&>();
+  ui::UiInput& input = ui::UiSystem::of(world_).input();
+  if (d.contains("into")) {
+    const std::string& path = d["into"].get_ref<const std::string&>();
+    GameObject* o = world_.findAny(path);
+    if (!o) return fail("no object '" + path + "'");
+    if (!o->getComponent<ui::RectTransform>()) return fail("'" + path + "' is not on a canvas (no RectTransform)");
+    input.tapObject(*o);
+  }
+  // As a keyboard types: into the field that has the focus, if any.
+  ui::InputField* field = input.focused();
+  if (!field) return fail("no text field has the focus to type \"" + text + "\" into", 1);
+  if (d.value("clear", false)) {
+    // What a player does: the caret to the end, then Backspace until the field is empty.
+    input.editKey("End");
+    for (int n = field->length(); n > 0; --n) input.editKey("Backspace");
+  }
+  input.typeText(text);
+  if (d.value("enter", false)) input.editKey("Return");
+  return Progress::Done;
+}
+
 ScriptDriver::Progress ScriptDriver::key() {
   const json& d = script_->steps[cursor_].data;
   const std::string& name = d["key"].get_ref<const std::string&>();
@@ -491,6 +517,11 @@ ScriptDriver::Progress ScriptDriver::query() {
       auto w = answerWidget(*o);
       if (!w) return fail(w.error());
       answer = std::move(w.value());
+      // Where a click would have to land, for tools that drive a real window.
+      if (auto* rt = o->getComponent<ui::RectTransform>(); rt && d.value("rect", false)) {
+        const ui::Rect r = rt->screenRect();
+        answer["screenRect"] = json::array({r.x, r.y, r.width, r.height});
+      }
     }
   } else if (name == "key") {
     const KeyValueStore& store = settings_.store ? *settings_.store : Prefs::store();

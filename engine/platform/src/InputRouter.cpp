@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/PlayerControls.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WantsPointer.h"
 
 namespace eng {
 
@@ -63,9 +66,21 @@ void InputRouter::release(std::string key) {
 }
 
 void InputRouter::captureMouse(bool on) {
+  const bool was = captured_;
   if (window_) window_->setMouseCaptured(on);
   captured_ = window_ ? window_->mouseCaptured() : on;
   if (!captured_) release(kMouseLeft);
+  if (tuning_.trace && was != captured_) tuning_.trace(captured_ ? "capture on" : "capture off");
+}
+
+void InputRouter::traceChanges() {
+  if (!tuning_.trace) return;
+  const ui::WantsPointer* top = ui::UiSystem::of(world_).topPanel();
+  std::string panel = top ? top->gameObject().path() : "none";
+  if (panel != tracedPanel_) tuning_.trace("panel " + (tracedPanel_ = std::move(panel)));
+  const ui::InputField* field = ui_.focused();
+  std::string focus = field ? field->gameObject().path() : "none";
+  if (focus != tracedFocus_) tuning_.trace("focus " + (tracedFocus_ = std::move(focus)));
 }
 
 bool InputRouter::clickCaptures(Vector2 at) const {
@@ -86,9 +101,9 @@ void InputRouter::handle(const PlatformEvent& e) {
       if (e.repeat) return;
       // Escape lets the mouse go and is passed on: in play it also opens the pause panel.
       if (e.key == "Escape" && captured_) captureMouse(false);
+      // Typing: the keys edit the field (the characters come as text input), none reaches play.
       if (typing()) {
-        if (e.key == "Backspace") ui_.backspace();
-        else if (e.key == "Return" || e.key == "Escape") ui_.clearFocus();
+        ui_.editKey(e.key);
         return;
       }
       press(e.key);
@@ -130,7 +145,8 @@ void InputRouter::handle(const PlatformEvent& e) {
       }
       if (mouseOnUi_) {
         mouseOnUi_ = false;
-        ui_.pointerUp(0, e.position);
+        auto* h = ui_.pointerUp(0, e.position);
+        if (auto* c = dynamic_cast<Component*>(h); c && tuning_.trace) tuning_.trace("click " + c->gameObject().path());
       }
       return;
     case T::FingerDown:
@@ -141,7 +157,10 @@ void InputRouter::handle(const PlatformEvent& e) {
       if (fingers_.count(e.pointerId)) ui_.pointerMove(e.pointerId, e.position);
       return;
     case T::FingerUp:
-      if (fingers_.erase(e.pointerId)) ui_.pointerUp(e.pointerId, e.position);
+      if (fingers_.erase(e.pointerId)) {
+        auto* h = ui_.pointerUp(e.pointerId, e.position);
+        if (auto* c = dynamic_cast<Component*>(h); c && tuning_.trace) tuning_.trace("click " + c->gameObject().path());
+      }
       return;
     case T::PadAxis:
       switch (e.axis) {
@@ -180,6 +199,13 @@ void InputRouter::update(float dt) {
     controls_ = ControlSettings::from(*pc);
   }
   if (captured_ && state_.pointerWanted()) captureMouse(false);
+  traceChanges();
+  // Text input (a phone's on-screen keyboard, a desktop's input method) is on while a field
+  // has the focus.
+  if (typing() != textInput_) {
+    textInput_ = typing();
+    if (window_) window_->setTextInput(textInput_);
+  }
   // Movement: a deflected stick wins over the keyboard.
   const Vector2 moveStick = deadZone(controls_.leftHanded ? rightStick_ : leftStick_, tuning_.stickDeadZone);
   const Vector2 lookStick = deadZone(controls_.leftHanded ? leftStick_ : rightStick_, tuning_.stickDeadZone);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/MeshAssets.h"
 #include "engine/gfx/MeshLibrary.h"
+#include "engine/gfx/PixelCanvas.h"
 #include "engine/gfx/TextureLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "SceneCollector.h"
 #include "UiMeshBuilder.h"
 #include "GlProgram.h"
@@ -570,6 +573,12 @@ void GlRenderer::render(World& world, int width, int height) {
     pressureSerial_ = pressure.serial();
     // The collector runs on this thread, between frames, with the context current.
     pressure_ = pressure.addCache([this] { return releaseUnused(); });
+  }
+  // Widgets that fit text to a box measure it with the font drawn here. The measure keeps its
+  // own copy of the font, so it stays good if the world outlives this renderer.
+  if (auto& ui = ui::UiSystem::of(world); !ui.hasTextMeasure()) {
+    auto font = std::make_shared<const FontAtlas>(atlas_);
+    ui.setTextMeasure([font](std::string_view s, float size) { return PixelCanvas::textWidth(*font, s, size); });
   }
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);

@@ -32,6 +32,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const WindowSettings& s) {
     return Result<std::unique_ptr<SdlWindow>>::fail(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
   w->fullscreen_ = s.fullscreen;
+  // SDL turns text input on by itself on a desktop; the game turns it on while a field has
+  // the focus, which is also what brings up a phone's on-screen keyboard.
+  SDL_StopTextInput();
   w->setVsync(s.vsync);
   w->refreshSize();
   return w;
@@ -72,6 +75,12 @@ void SdlWindow::setMouseCaptured(bool captured) {
   if (captured == captured_) return;
   if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0) return;
   captured_ = captured;
+}
+
+void SdlWindow::setTextInput(bool on) {
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+  textInput_ = on;
 }
 
 bool SdlWindow::setVsync(bool on) {

@@ -20,6 +20,7 @@ class SdlWindow final : public Window {
   bool fullscreen() const override { return fullscreen_; }
   void setFullscreen(bool on) override;
   void setMouseCaptured(bool captured) override;
+  void setTextInput(bool on) override;
   bool mouseCaptured() const override { return captured_; }
   bool setVsync(bool on) override;
   void present() override;

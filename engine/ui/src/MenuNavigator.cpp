@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -74,6 +76,44 @@ std::vector<Selectable*> MenuNavigator::candidates() const {
 }
 
 void MenuNavigator::focus(Selectable* s) { focused_ = Ref<Selectable>(s); }
+
+namespace {
+constexpr float kMarkEdge = 6;             // canvas units
+constexpr int kMarkAbove = 1000;           // sort orders above this navigator's canvas
+const Color kMarkColour{1, 0.85f, 0.2f, 1};
+}  // namespace
+
+void MenuNavigator::Start() {
+  if (focusMark) return;
+  World& w = world();
+  GameObject* mark = w.createObject("FocusMark", &gameObject());
+  mark->addComponent<RectTransform>();
+  // Its own canvas, so it shows over a panel that sorts above the rest of this one (pause).
+  auto* c = mark->addComponent<Canvas>();
+  c->overrideSorting = true;
+  const Canvas* own = gameObject().getComponentInParent<Canvas>();
+  c->sortOrder = (own ? own->effectiveSortOrder() : 0) + kMarkAbove;
+  const struct {
+    const char* name;
+    Vector2 min, max, pivot, size;
+  } edges[] = {{"Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, kMarkEdge}},
+               {"Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, kMarkEdge}},
+               {"Left", {0, 0}, {0, 1}, {0, 0.5f}, {kMarkEdge, 0}},
+               {"Right", {1, 0}, {1, 1}, {1, 0.5f}, {kMarkEdge, 0}}};
+  for (const auto& e : edges) {
+    GameObject* g = w.createObject(e.name, mark);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchorMin = e.min;
+    rt->anchorMax = e.max;
+    rt->pivot = e.pivot;
+    rt->sizeDelta = e.size;
+    auto* img = g->addComponent<Image>();
+    img->color = kMarkColour;
+    img->raycastTarget = false;
+  }
+  mark->setActive(false);
+  focusMark = Ref<GameObject>(mark);
+}
 
 bool MenuNavigator::move(Vector2 dir) {
   const auto options = candidates();

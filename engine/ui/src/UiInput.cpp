@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -111,7 +113,11 @@ PointerEvent UiInput::eventFor(int pointerId, const Pointer& p, Vector2 now) con
 void UiInput::pointerDown(int pointerId, Vector2 screenPos) {
   if (pointers_.count(pointerId)) pointerCancel(pointerId);  // a lost up from the platform
   UiHit hit = raycast(screenPos);
-  if (auto* f = focused(); f && hit.handler.get() != static_cast<IPointerHandler*>(f)) clearFocus();
+  // Another widget that takes the press ends the edit, and so does a press on nothing. A
+  // press that something swallows (a save button refused for now, the panel's backdrop)
+  // keeps it, so a phone's keyboard stays up and the player types on.
+  if (auto* f = focused(); f && hit.handler.get() != static_cast<IPointerHandler*>(f) && (hit.handler || !hit.object))
+    clearFocus();
   Pointer p{hit.handler, screenPos, screenPos};
   pointers_[pointerId] = p;
   if (auto* h = p.owner.get()) h->onPointerDown(eventFor(pointerId, p, screenPos));
@@ -167,6 +173,7 @@ void UiInput::setFocus(InputField* field) {
   clearFocus();
   if (!field || !field->acceptsInput()) return;
   field->focused_ = true;
+  field->focusedAt_ = Time::unscaledTime();
   focused_ = field;
 }
 
@@ -177,11 +184,36 @@ void UiInput::clearFocus() {
 }
 
 void UiInput::typeText(std::string_view utf8) {
-  if (auto* f = focused()) f->typeText(utf8);
+  if (auto* f = focused()) {
+    f->typeText(utf8);
+    f->focusedAt_ = Time::unscaledTime();
+  }
 }
 
 void UiInput::backspace() {
-  if (auto* f = focused()) f->backspace();
+  if (auto* f = focused()) {
+    f->backspace();
+    f->focusedAt_ = Time::unscaledTime();
+  }
+}
+
+bool UiInput::editKey(std::string_view key) {
+  InputField* f = focused();
+  if (!f) return false;
+  if (key == "Backspace") f->backspace();
+  else if (key == "Delete") f->deleteForward();
+  else if (key == "Left") f->moveCaret(-1);
+  else if (key == "Right") f->moveCaret(1);
+  else if (key == "Home") f->setCaret(0);
+  else if (key == "End") f->setCaret(f->length());
+  else if (key == "Return" || key == "Keypad Enter") {
+    // A field with nothing to submit to is done; a refused submit keeps the focus.
+    if (!f->submit() && !f->submitButton) clearFocus();
+  }
+  else if (key == "Escape") clearFocus();
+  else return false;
+  f->focusedAt_ = Time::unscaledTime();  // the caret shows at once after a key
+  return true;
 }
 
 }  // namespace eng::ui

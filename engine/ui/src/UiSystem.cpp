@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/WantsPointer.h"
 
 namespace eng::ui {
@@ -14,6 +15,17 @@ namespace eng::ui {
 UiSystem& UiSystem::of(World& world) {
   if (auto* s = world.service<UiSystem>()) return *s;
   return world.addService(std::make_unique<UiSystem>(world));
+}
+
+float UiSystem::textWidth(std::string_view utf8, float fontSize) const {
+  if (measure_) return measure_(utf8, fontSize);
+  float w = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = utf8::sequenceLength(utf8, i);
+    w += fontSize * (n >= 3 ? 1.0f : 0.55f);
+    i += n ? n : 1;
+  }
+  return w;
 }
 
 void UiSystem::panelOpened(WantsPointer& panel) {

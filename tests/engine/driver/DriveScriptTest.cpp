@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScript{R"([{"wait": 1}, {"wiat": 1}])",
                   "test.json: step 2: unknown step kind \"wiat\" (known: wait, waitReal, frames, timeScale, move, "
-                  "walk, aim, tap, key, query, player, camera)"},
+                  "walk, aim, tap, key, typeText, query, player, camera)"},
         BadScript{R"([{"wait": 1, "tap": "A"}])", "test.json: step 1: one step, two kinds: \"wait\" and \"tap\""},
         BadScript{R"([{}])", "test.json: step 1: empty step..."},
         BadScript{R"([3])", "test.json: step 1: a step is a JSON object, got a number 3"},

@@ -336,8 +336,10 @@ TEST_F(Router, TypingGoesToTheFocusedFieldNotToMovement) {
   EXPECT_EQ(field->text(), "w");
   EXPECT_EQ(state().move, Vector2{});
   EXPECT_FALSE(state().key("W"));
+  EXPECT_TRUE(window.textInput()) << "text input (a phone's keyboard) is on while the field has the focus";
   feed({down("Return"), down("W")});
   EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(window.textInput());
   EXPECT_NEAR(state().move.y, 1, 1e-5f);
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -125,6 +127,81 @@ TEST_F(Editing, DeactivatingTheFocusedFieldDropsTheFocusQuietly) {
   f->gameObject().setActive(false);
   EXPECT_EQ(input().focused(), nullptr);
   EXPECT_TRUE(ends.empty());
+}
+
+// A name field as the profile editor has it: its text in a box 200 units wide (headless, a
+// character of a 20-unit font measures 11), a counter, and a save button beside it.
+class NameField : public Editing {
+ protected:
+  NameField() {
+    f = field(24);
+    auto* shown = box(&f->gameObject(), "Text", {0, 0, 200, 100})->addComponent<eng::ui::Text>();
+    shown->fontSize = 20;
+    shown->raycastTarget = false;
+    f->textComponent = eng::Ref<eng::ui::Text>(shown);
+    f->counter = eng::Ref<eng::ui::Text>(box(canvas("Hud"), "Counter", {0, 0, 50, 20})->addComponent<eng::ui::Text>());
+    f->counterLimit = 10;
+    auto* save = box(f->gameObject().transform().parent() ? &f->gameObject().transform().parent()->gameObject()
+                                                           : &f->gameObject(),
+                     "Save", {500, 0, 200, 100});
+    save->addComponent<eng::ui::Image>();
+    saveButton = save->addComponent<eng::ui::Button>();
+    saveButton->onClick.addListener([this] { ++saves; });
+    f->submitButton = eng::Ref<eng::ui::Button>(saveButton);
+  }
+  void frame() { world.runFrames(1, 0.02); }
+  std::string shown() { return f->textComponent->text; }
+
+  InputField* f = nullptr;
+  eng::ui::Button* saveButton = nullptr;
+  int saves = 0;
+};
+
+TEST_F(NameField, TheCaretBlinksWhereItIsAndLongTextScrollsToKeepItInTheBox) {
+  input().tapObject(f->gameObject());
+  input().typeText("Bartholomew-Alexander");  // 21 characters: 231 units, wider than the box
+  frame();
+  EXPECT_EQ(shown(), "holomew-Alexander|") << "the end is shown, with the caret after it";
+  EXPECT_EQ(f->firstShown(), 4);
+  world.runFrames(25, 0.02);
+  EXPECT_EQ(shown(), "holomew-Alexander") << "half a second later the caret is off";
+  for (const char* key : {"Home", "Right", "Right"}) {
+    input().editKey(key);
+    frame();
+  }
+  EXPECT_EQ(shown(), "Ba|rtholomew-Alexa") << "back at the start, the caret on again at once";
+  input().editKey("Delete");
+  input().editKey("Backspace");
+  EXPECT_EQ(f->text(), "Btholomew-Alexander");
+  input().clearFocus();
+  frame();
+  EXPECT_EQ(shown(), "Btholomew-Alexande") << "without the focus: the start, no caret";
+}
+
+TEST_F(NameField, MarkupTypedIntoTheFieldIsShownAsText) {
+  input().tapObject(f->gameObject());
+  input().typeText("<b>Al");
+  frame();
+  EXPECT_FALSE(f->textComponent->richText);
+  EXPECT_EQ(f->textComponent->displayText(), "<b>Al|");
+}
+
+TEST_F(NameField, ReturnPressesSaveAndARefusedSaveKeepsTheFocus) {
+  input().tapObject(f->gameObject());
+  input().typeText("Mia");
+  frame();
+  EXPECT_EQ(f->counter->text, "3/10");
+  saveButton->interactable = false;  // the panel refuses the name for now
+  EXPECT_TRUE(input().editKey("Return"));
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(input().focused(), f) << "a refused save leaves the player typing";
+  input().tapObject(saveButton->gameObject());
+  EXPECT_EQ(input().focused(), f) << "so does a click on the refused save";
+  saveButton->interactable = true;
+  input().editKey("Return");
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(input().focused(), nullptr);
+  EXPECT_EQ(ends, (std::vector<std::string>{"Mia"}));
 }
 
 }  // namespace

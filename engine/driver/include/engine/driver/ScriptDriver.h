@@ -105,6 +105,7 @@ class ScriptDriver {
   Progress teleport();
   Progress tap();
   Progress key();
+  Progress type();
   Progress setup();
   Progress query();
   bool stalled(double limit);

@@ -22,6 +22,7 @@
 // stick (a UI handler writing InputState) is not overwritten while the keyboard is idle.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -42,6 +43,11 @@ struct InputTuning {
   float stickDegreesPerSecond = 150;   // look speed at full right-stick deflection
   float stickDeadZone = 0.18f;         // stick deflection (0..1) read as none
   bool captureMouseOnClick = true;     // desktop mouse look; off for touch-only play
+  // Gets one line per thing the player's input did, for tools that drive a real window and
+  // must know each click landed: "click PATH" (a UI click and the object that took it),
+  // "capture on" / "capture off", "panel PATH" / "panel none" (the topmost panel that covers
+  // play, as it changes), "focus PATH" / "focus none" (the text field with the keyboard).
+  std::function<void(const std::string&)> trace;
 };
 
 // The key name a gamepad button is pressed as; null for an unnamed button.
@@ -72,6 +78,8 @@ class InputRouter {
   bool held(const char* key) const { return held_.count(key) != 0; }
   bool typing() const;
   void captureMouse(bool on);
+  // Traces the topmost panel and the focused field when they changed (InputTuning::trace).
+  void traceChanges();
   // A left click at `at` (not captured) takes the mouse for look rather than going to the UI.
   bool clickCaptures(Vector2 at) const;
 
@@ -85,6 +93,8 @@ class InputRouter {
   std::set<int> fingers_;        // pointers this router has down in UiInput
   bool mouseOnUi_ = false;       // the mouse button went down on the UI
   bool captured_ = false;
+  bool textInput_ = false;  // the window's text input is on
+  std::string tracedPanel_ = "none", tracedFocus_ = "none";  // last traced, for the changes
   Vector2 leftStick_, rightStick_;
   float leftTrigger_ = 0;
   bool padSprint_ = false;

@@ -35,10 +35,18 @@ class Window {
   virtual void setMouseCaptured(bool captured) = 0;
   virtual bool mouseCaptured() const = 0;
 
+  // Text input on (a field has the keyboard focus): text events flow, and a phone shows its
+  // on-screen keyboard. Off by default.
+  virtual void setTextInput(bool on) { textInput_ = on; }
+  bool textInput() const { return textInput_; }
+
   // True when the swap interval could be set.
   virtual bool setVsync(bool on) = 0;
   // Shows the drawn frame.
   virtual void present() = 0;
+
+ protected:
+  bool textInput_ = false;
 };
 
 }  // namespace eng

@@ -26,12 +26,15 @@ namespace eng::ui {
 
 class MenuNavigator : public Component {
  public:
-  Ref<GameObject> focusMark;  // laid over the focused widget; hidden while none is
+  Ref<GameObject> focusMark;  // laid over the focused widget; hidden while none is (built when empty)
   float markPadding = 8;      // canvas units the mark stands out around the widget
   float repeatDelay = 0.4f;   // real seconds a held direction waits before repeating
   float repeatEvery = 0.15f;  // real seconds between repeats after that
   bool panelsOnly = false;    // only while a panel that covers play is up
 
+  // Without a focusMark from the scene, builds a plain one (a frame in its own canvas, drawn
+  // above the panels it marks).
+  void Start() override;
   void Update() override;
   void LateUpdate() override { placeMark(); }
 

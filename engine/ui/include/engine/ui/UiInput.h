@@ -59,7 +59,7 @@ class UiInput {
   std::vector<UiHit> raycastAll(Vector2 screenPos) const;
 
   // Keyboard focus: the input field that typed text goes to. A tap on a field focuses it; a
-  // pointer going down anywhere else ends its edit (onEndEdit).
+  // pointer going down on another widget, or on nothing, ends its edit (onEndEdit).
   InputField* focused() const;
   void setFocus(InputField* field);
   // Ends the focused field's edit (onEndEdit) and drops the focus.
@@ -67,6 +67,10 @@ class UiInput {
   // Keyboard input to the focused field; ignored when there is none.
   void typeText(std::string_view utf8);
   void backspace();
+  // An editing key to the focused field: "Backspace", "Delete", "Left", "Right", "Home",
+  // "End", "Return" (submits: presses the field's submit button when it takes input; a field
+  // without one ends its edit) and "Escape" (ends the edit). False when no field has the focus or the key edits nothing.
+  bool editKey(std::string_view key);
 
  private:
   struct Pointer {

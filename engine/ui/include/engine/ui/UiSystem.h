@@ -3,6 +3,8 @@
 // platform layer calls it once at start-up (so it never appears while the World walks its
 // services), sets the screen and feeds input. Tests inject both.
 #pragma once
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -37,6 +39,14 @@ class UiSystem : public WorldService {
 
   UiInput& input() { return input_; }
 
+  // Width of a line of text in canvas units at `fontSize`, for widgets that fit text to their
+  // box (an input field's scrolling). The renderer puts in its font's measure; without one
+  // (headless) every character counts 0.55 of the size, CJK and emoji a whole size.
+  using TextMeasure = std::function<float(std::string_view utf8, float fontSize)>;
+  bool hasTextMeasure() const { return static_cast<bool>(measure_); }
+  void setTextMeasure(TextMeasure m) { measure_ = std::move(m); }
+  float textWidth(std::string_view utf8, float fontSize) const;
+
   // --- Panels that cover play (WantsPointer; the rule is stated there) ----------------------
   // Called by WantsPointer as it comes up and goes down.
   void panelOpened(WantsPointer& panel);
@@ -53,6 +63,7 @@ class UiSystem : public WorldService {
 
  private:
   World& world_;
+  TextMeasure measure_;
   std::vector<Ref<WantsPointer>> panels_;  // open, in the order they came up
   Screen screen_;
   float bottomCover_ = 0;

@@ -117,6 +117,16 @@ class HousePanels : public test::Gameplay {
       if (b->acceptsInput() && input.raycast(centreOf(*b)).handler.get() == b) return b;
     return nullptr;
   }
+  // A digit key of the keypad whose centre lies under none of the pause panel's own buttons, so
+  // that a click there while paused meets the panel's background and nothing else.
+  eng::ui::Button* keyUnderPauseBackground() {
+    auto& input = eng::ui::UiSystem::of(world).input();
+    for (char d = '0'; d <= '9'; ++d) {
+      eng::ui::Button* key = button(std::string("HUD/Keypad/Panel/Key") + d);
+      if (key && !dynamic_cast<eng::ui::Button*>(input.raycast(centreOf(*key)).handler.get())) return key;
+    }
+    return nullptr;
+  }
   std::string topPanel() {
     auto* top = eng::ui::UiSystem::of(world).topPanel();
     return top ? top->gameObject().path() : "";
@@ -296,7 +306,9 @@ TEST_F(HousePanels, PauseOverTheKeypadDrawsAboveItAndEscapeClosesTheTopmostFirst
   ASSERT_EQ(topPanel(), "HUD/PausePanel") << "pause opens above the keypad";
   EXPECT_EQ(world.time().timeScale, 0);
   // The keypad's keys under the pause panel take neither clicks nor keys.
-  click(centreOf(*button("HUD/Keypad/Panel/Key5")));
+  eng::ui::Button* hidden = keyUnderPauseBackground();
+  ASSERT_NE(hidden, nullptr) << "a key the pause panel covers with its background";
+  click(centreOf(*hidden));
   press("5");
   EXPECT_EQ(typed(), before) << "no digit typed while paused";
   press("Escape");

@@ -28,6 +28,7 @@ const Face kFaces[6] = {
     {2, -1, 0, 1, {0, 0, -0.5f}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}},
 };
 constexpr int kPlaneFace = 2;  // the plane is the cube's +y face moved to the centre
+constexpr int kSlabOpenFace = 5;  // the slab is the cube without its -z face
 
 // One face as a cu x cv grid. Corners, uv and the texture axes match the uncut face, so
 // textures and winding come out the same.
@@ -67,9 +68,11 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   const MeshLibrary& lib = MeshLibrary::instance();
   if (cube_ == -2) {
     cube_ = lib.find("cube");
+    slab_ = lib.find("slab");
     plane_ = lib.find("plane");
   }
-  const bool cube = mesh == cube_;
+  const bool slab = mesh == slab_;
+  const bool cube = mesh == cube_ || slab;
   if (!cube && mesh != plane_) return mesh;
 
   const Vector3 axes[3] = {model.transformVector({1, 0, 0}), model.transformVector({0, 1, 0}), model.transformVector({0, 0, 1})};
@@ -80,10 +83,10 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   const Vector3 origin = model.translation();
 
   int cu[6] = {1, 1, 1, 1, 1, 1}, cv[6] = {1, 1, 1, 1, 1, 1};
-  std::uint64_t key = cube ? 1ull << 63 : 0;
+  std::uint64_t key = (cube ? 1ull << 63 : 0) | (slab ? 1ull << 62 : 0);
   bool anyCut = false;
   for (int f = 0; f < 6; ++f) {
-    if (!cube && f != kPlaneFace) continue;
+    if ((!cube && f != kPlaneFace) || (slab && f == kSlabOpenFace)) continue;
     const Face& face = kFaces[f];
     const Vector3 n = (cof[face.axis] * (face.sign * det)).normalized();
     const Vector3 c = cube ? origin + axes[face.axis] * (0.5f * face.sign) : origin;
@@ -102,9 +105,9 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   if (auto it = grids_.find(key); it != grids_.end()) return it->second;
 
   MeshData m;
-  std::string name = cube ? "cube cut" : "plane cut";
+  std::string name = slab ? "slab cut" : cube ? "cube cut" : "plane cut";
   for (int f = 0; f < 6; ++f) {
-    if (!cube && f != kPlaneFace) continue;
+    if ((!cube && f != kPlaneFace) || (slab && f == kSlabOpenFace)) continue;
     const Face& face = kFaces[f];
     addGridFace(m, cube ? face.centre : Vector3{0, 0, 0}, face.uHalf, face.vHalf, face.normal, cu[f], cv[f]);
     name += " " + std::to_string(cu[f]) + "x" + std::to_string(cv[f]);

@@ -55,6 +55,25 @@ void addGridFace(MeshData& m, Vector3 centre, Vector3 u, Vector3 v, Vector3 n, i
     }
 }
 
+}  // namespace
+
+void appendBoxGrid(MeshData& m, bool slab, const int cu[6], const int cv[6]) {
+  for (int f = 0; f < 6; ++f) {
+    if (slab && f == kSlabOpenFace) continue;
+    const Face& face = kFaces[f];
+    addGridFace(m, face.centre, face.uHalf, face.vHalf, face.normal, cu[f], cv[f]);
+  }
+}
+
+float boxFaceMetres(const Matrix4& model, int face, bool alongV) {
+  const Face& f = kFaces[face];
+  const int axis = alongV ? f.v : f.u;
+  const Vector3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  return model.transformVector(unit[axis]).length();
+}
+
+namespace {
+
 int cellsAlong(float metres, float cell) {
   const float n = std::ceil(metres / cell - 1e-3f);
   if (!(n >= 1)) return 1;  // also a NaN from a degenerate transform
@@ -106,12 +125,14 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
 
   MeshData m;
   std::string name = slab ? "slab cut" : cube ? "cube cut" : "plane cut";
-  for (int f = 0; f < 6; ++f) {
-    if ((!cube && f != kPlaneFace) || (slab && f == kSlabOpenFace)) continue;
-    const Face& face = kFaces[f];
-    addGridFace(m, cube ? face.centre : Vector3{0, 0, 0}, face.uHalf, face.vHalf, face.normal, cu[f], cv[f]);
-    name += " " + std::to_string(cu[f]) + "x" + std::to_string(cv[f]);
+  if (cube) {
+    appendBoxGrid(m, slab, cu, cv);
+  } else {
+    const Face& face = kFaces[kPlaneFace];
+    addGridFace(m, Vector3{0, 0, 0}, face.uHalf, face.vHalf, face.normal, cu[kPlaneFace], cv[kPlaneFace]);
   }
+  for (int f = 0; f < 6; ++f)
+    if ((cube || f == kPlaneFace) && !(slab && f == kSlabOpenFace)) name += " " + std::to_string(cu[f]) + "x" + std::to_string(cv[f]);
   MeshLibrary& writable = MeshLibrary::instance();
   const int found = writable.find(name);
   const int id = found >= 0 ? found : writable.add(name, std::move(m));

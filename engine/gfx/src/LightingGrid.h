@@ -13,6 +13,15 @@
 
 namespace eng::gfx {
 
+struct MeshData;
+
+// Appends a unit box's faces (the slab's five: no -Z face), face f cut into cu[f] x cv[f]
+// cells, in the order and layout the cut cube and the baked lighting share (+x, -x, +y, -y,
+// +z, -z; rows along v, corners along u).
+void appendBoxGrid(MeshData& m, bool slab, const int cu[6], const int cv[6]);
+// Metres a unit box's face `face` spans along its u (or v) direction at `model`.
+float boxFaceMetres(const Matrix4& model, int face, bool alongV);
+
 struct LightReach {
   Vector3 position;
   float range;  // metres

@@ -12,6 +12,7 @@
 //   tiptoe --headless --monkey [--scene FILE|NAME] --seed N --seconds S    (Monkey.h)
 //   tiptoe types [--json | --markdown]
 //   tiptoe bake-navmesh [--scene NAME|FILE] [--check]
+//   tiptoe bake-lighting [--scene NAME|FILE] [--check]
 //
 // Bad input ends with exit status 2 and one line that says what was wrong.
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "BakeLightingCommand.h"
 #include "BakeNavMeshCommand.h"
 #include "EventsCommand.h"
 #include "ads/core/EndpointSettings.h"
@@ -63,7 +65,8 @@ const char* kUsage =
     "  --version        the version\n"
     "  events           list the analytics events queued on this device (tiptoe events --help)\n"
     "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n"
-    "  bake-navmesh     write a scene's baked navigation mesh (tiptoe bake-navmesh --help)\n";
+    "  bake-navmesh     write a scene's baked navigation mesh (tiptoe bake-navmesh --help)\n"
+    "  bake-lighting    write a scene's baked ambient occlusion (tiptoe bake-lighting --help)\n";
 
 // The flags that take a path or a name; an empty one (--scene "") is refused rather than read as
 // none. (An empty number is refused by its own range check.)
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "events") return tiptoe::runEventsCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == "types") return tiptoe::runTypesCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == "bake-navmesh") return tiptoe::runBakeNavMeshCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "bake-lighting") return tiptoe::runBakeLightingCommand(argc - 1, argv + 1);
   tiptoe::RunOptions opt;
   tiptoe::WindowOptions window;
   std::string windowError;

@@ -48,6 +48,7 @@
 #include "game/punishment/DustyArea.h"
 #include "game/punishment/Mop.h"
 #include "game/punishment/Mop_Trigger.h"
+#include "game/shadows/BlobShadow.h"
 #include "game/tasks/TaskGate.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/TaskTriggers.h"
@@ -73,6 +74,7 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<GameManager>("GameManager", "the gameplay hub");
   r.add<UI_Manager>("UI_Manager", "the HUD core: crosshair, instant dialogue, objective");
   r.add<Task>("Task", "one task of the level's list");
+  r.add<BlobShadow>("BlobShadow", "a soft dark disc on the surface under a character or a movable item");
   r.add<TaskGate>("TaskGate", "lets its object's interactable act only while its task is current");
   r.add<TaskManager>("TaskManager", "walks the task list");
   r.add<AudioManager>("AudioManager", "music and effects");

@@ -96,7 +96,7 @@ eng::Status writeMeshes(Writer& w) {
 }
 
 eng::Status writeImages(Writer& w) {
-  for (auto make : {&surfaceTextures, &avatarImages, &iconImages})
+  for (auto make : {&surfaceTextures, &avatarImages, &iconImages, &uiImages})
     for (const Image& img : make())
       if (auto st = w.put(img.path, img.canvas.png()); !st) return st;
   return {};

@@ -132,7 +132,8 @@ Mesh meat() {
   return m;
 }
 
-// A mop standing on its head: a 1.2 m wooden handle over a fringed head.
+// A mop standing on its head: a 1.2 m wooden handle over a fringed head, its origin under the
+// head (where it touches what it cleans).
 Mesh mop() {
   Mesh m("mop");
   m.cylinder("handle", "wood", at({0, -0.5f, 0}), 0.014f, 1.1f, 8);

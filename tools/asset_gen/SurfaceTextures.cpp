@@ -1,4 +1,5 @@
 // Tiling surface textures: each repeats seamlessly, its noise wrapping at the tile's edge.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -200,6 +201,19 @@ Canvas gardenView() {
   return c;
 }
 
+// A blob shadow (stretched, not tiled): black, fully dark over the middle half of its radius
+// and fading smoothly to nothing at the edge.
+Canvas blobShadow() {
+  Canvas c(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float r = std::hypot(static_cast<float>(x) + 0.5f - 32, static_cast<float>(y) + 0.5f - 32) / 32;
+      const float t = std::clamp((r - 0.45f) / 0.55f, 0.0f, 1.0f);
+      c.at(x, y) = {0, 0, 0, 1 - t * t * (3 - 2 * t)};
+    }
+  return c;
+}
+
 }  // namespace
 
 std::vector<Image> surfaceTextures() {
@@ -208,7 +222,7 @@ std::vector<Image> surfaceTextures() {
           {"textures/floral.png", floral()},       {"textures/wall_tiles.png", wallTiles()},
           {"textures/carpet.png", carpet()},       {"textures/boards.png", boards()},
           {"textures/checker.png", checker()},     {"textures/concrete.png", concrete()},
-          {"views/garden.png", gardenView()}};
+          {"views/garden.png", gardenView()},      {"effects/blob_shadow.png", blobShadow()}};
 }
 
 }  // namespace assetgen

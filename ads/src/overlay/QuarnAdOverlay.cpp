@@ -42,6 +42,16 @@ const eng::Color kCloseBackground{0.3f, 0.32f, 0.36f, 1};
 const eng::Color kDialogShade{0, 0, 0, 0.45f};
 const eng::Color kDialogBackground{0.97f, 0.97f, 0.97f, 1};
 const eng::Color kDialogButton{0.85f, 0.87f, 0.9f, 1};
+
+// The game's one UI style (docs/style.md): buttons on the rounded face, boxes on the rounded
+// panel, both Sliced so their corners keep their size.
+eng::ui::Image* styled(eng::GameObject* o, const char* sprite, eng::Color color) {
+  auto* img = o->addComponent<eng::ui::Image>();
+  img->sprite = sprite;
+  img->type = eng::ui::ImageType::Sliced;
+  img->color = color;
+  return img;
+}
 constexpr float kDialogWidth = 300;   // density-independent units
 constexpr float kDialogHeight = 180;
 constexpr float kDialogTextSize = 16;
@@ -196,7 +206,7 @@ void QuarnAdOverlay::build() {
   auto* closeObject = child(w, panel, "Close");
   auto* cr = rectOf(closeObject);
   cr->anchorMin = cr->anchorMax = cr->pivot = {1, 1};
-  closeObject->addComponent<eng::ui::Image>()->color = kCloseBackground;
+  styled(closeObject, "ui/button", kCloseBackground);
   auto* button = closeObject->addComponent<eng::ui::Button>();
   eng::Ref<QuarnAdOverlay> self(this);
   button->onClick.addListener([self] {
@@ -217,7 +227,7 @@ void QuarnAdOverlay::build() {
   auto* box = child(w, shade, "Box");
   auto* br = rectOf(box);
   br->anchorMin = br->anchorMax = br->pivot = {0.5f, 0.5f};
-  box->addComponent<eng::ui::Image>()->color = kDialogBackground;
+  styled(box, "ui/panel", kDialogBackground);
   dialogTitle_ = eng::Ref<eng::ui::Text>(label(w, box, "Title", "", kViewInk));
   dialogMessage_ = eng::Ref<eng::ui::Text>(label(w, box, "Message", "", kViewInk));
   for (auto [t, from, to] : {std::tuple{dialogTitle_.get(), 0.72f, 0.95f}, {dialogMessage_.get(), 0.35f, 0.72f}}) {
@@ -228,7 +238,7 @@ void QuarnAdOverlay::build() {
   }
   for (int i = 0; i < kDialogMaxButtons; ++i) {
     auto* o = child(w, box, "Button");
-    o->addComponent<eng::ui::Image>()->color = kDialogButton;
+    styled(o, "ui/button", kDialogButton);
     auto* b = o->addComponent<eng::ui::Button>();
     b->onClick.addListener([self, i] {
       if (auto* ov = self.get()) ov->pressDialog(i);

@@ -1,5 +1,6 @@
 #include "engine/gfx/GfxTypes.h"
 
+#include "engine/gfx/BakedLighting.h"
 #include "engine/gfx/RenderEnvironment.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -8,6 +9,7 @@ namespace eng {
 // Bases come before the types derived from them.
 void registerGfxTypes(TypeRegistry& r) {
   r.add<gfx::RenderEnvironment>("RenderEnvironment", "ambient light and background colour");
+  r.add<gfx::BakedLighting>("BakedLighting", "the level's baked ambient occlusion, applied at start");
 }
 
 }  // namespace eng

@@ -28,6 +28,7 @@ const Face kFaces[6] = {
     {2, -1, 0, 1, {0, 0, -0.5f}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}},
 };
 constexpr int kPlaneFace = 2;  // the plane is the cube's +y face moved to the centre
+constexpr int kSlabOpenFace = 5;  // the slab is the cube without its -z face
 
 // One face as a cu x cv grid. Corners, uv and the texture axes match the uncut face, so
 // textures and winding come out the same.
@@ -54,6 +55,25 @@ void addGridFace(MeshData& m, Vector3 centre, Vector3 u, Vector3 v, Vector3 n, i
     }
 }
 
+}  // namespace
+
+void appendBoxGrid(MeshData& m, bool slab, const int cu[6], const int cv[6]) {
+  for (int f = 0; f < 6; ++f) {
+    if (slab && f == kSlabOpenFace) continue;
+    const Face& face = kFaces[f];
+    addGridFace(m, face.centre, face.uHalf, face.vHalf, face.normal, cu[f], cv[f]);
+  }
+}
+
+float boxFaceMetres(const Matrix4& model, int face, bool alongV) {
+  const Face& f = kFaces[face];
+  const int axis = alongV ? f.v : f.u;
+  const Vector3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  return model.transformVector(unit[axis]).length();
+}
+
+namespace {
+
 int cellsAlong(float metres, float cell) {
   const float n = std::ceil(metres / cell - 1e-3f);
   if (!(n >= 1)) return 1;  // also a NaN from a degenerate transform
@@ -67,9 +87,11 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   const MeshLibrary& lib = MeshLibrary::instance();
   if (cube_ == -2) {
     cube_ = lib.find("cube");
+    slab_ = lib.find("slab");
     plane_ = lib.find("plane");
   }
-  const bool cube = mesh == cube_;
+  const bool slab = mesh == slab_;
+  const bool cube = mesh == cube_ || slab;
   if (!cube && mesh != plane_) return mesh;
 
   const Vector3 axes[3] = {model.transformVector({1, 0, 0}), model.transformVector({0, 1, 0}), model.transformVector({0, 0, 1})};
@@ -80,10 +102,10 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   const Vector3 origin = model.translation();
 
   int cu[6] = {1, 1, 1, 1, 1, 1}, cv[6] = {1, 1, 1, 1, 1, 1};
-  std::uint64_t key = cube ? 1ull << 63 : 0;
+  std::uint64_t key = (cube ? 1ull << 63 : 0) | (slab ? 1ull << 62 : 0);
   bool anyCut = false;
   for (int f = 0; f < 6; ++f) {
-    if (!cube && f != kPlaneFace) continue;
+    if ((!cube && f != kPlaneFace) || (slab && f == kSlabOpenFace)) continue;
     const Face& face = kFaces[f];
     const Vector3 n = (cof[face.axis] * (face.sign * det)).normalized();
     const Vector3 c = cube ? origin + axes[face.axis] * (0.5f * face.sign) : origin;
@@ -102,13 +124,15 @@ int LightingGrid::meshFor(int mesh, const Matrix4& model, float cellMetres, std:
   if (auto it = grids_.find(key); it != grids_.end()) return it->second;
 
   MeshData m;
-  std::string name = cube ? "cube cut" : "plane cut";
-  for (int f = 0; f < 6; ++f) {
-    if (!cube && f != kPlaneFace) continue;
-    const Face& face = kFaces[f];
-    addGridFace(m, cube ? face.centre : Vector3{0, 0, 0}, face.uHalf, face.vHalf, face.normal, cu[f], cv[f]);
-    name += " " + std::to_string(cu[f]) + "x" + std::to_string(cv[f]);
+  std::string name = slab ? "slab cut" : cube ? "cube cut" : "plane cut";
+  if (cube) {
+    appendBoxGrid(m, slab, cu, cv);
+  } else {
+    const Face& face = kFaces[kPlaneFace];
+    addGridFace(m, Vector3{0, 0, 0}, face.uHalf, face.vHalf, face.normal, cu[kPlaneFace], cv[kPlaneFace]);
   }
+  for (int f = 0; f < 6; ++f)
+    if ((cube || f == kPlaneFace) && !(slab && f == kSlabOpenFace)) name += " " + std::to_string(cu[f]) + "x" + std::to_string(cv[f]);
   MeshLibrary& writable = MeshLibrary::instance();
   const int found = writable.find(name);
   const int id = found >= 0 ? found : writable.add(name, std::move(m));

@@ -1,6 +1,6 @@
 // LightingGrid: point lights are shaded at the vertices, so a large box or plane lit by one
 // needs vertices across its faces for the light to fall off there. This picks, for a unit
-// cube or plane drawn at some world size, a copy whose lit faces are cut into cells: finer
+// cube, slab or plane drawn at some world size, a copy whose lit faces are cut into cells: finer
 // where a light is close to the face (its pool is small and bright), coarser where it is far,
 // and not at all where every light is behind the face (cuts cost the rasteriser). Each shape
 // is built once and kept in the MeshLibrary. Used by the SceneCollector.
@@ -12,6 +12,15 @@
 #include "engine/gfx/Matrix4.h"
 
 namespace eng::gfx {
+
+struct MeshData;
+
+// Appends a unit box's faces (the slab's five: no -Z face), face f cut into cu[f] x cv[f]
+// cells, in the order and layout the cut cube and the baked lighting share (+x, -x, +y, -y,
+// +z, -z; rows along v, corners along u).
+void appendBoxGrid(MeshData& m, bool slab, const int cu[6], const int cv[6]);
+// Metres a unit box's face `face` spans along its u (or v) direction at `model`.
+float boxFaceMetres(const Matrix4& model, int face, bool alongV);
 
 struct LightReach {
   Vector3 position;
@@ -30,7 +39,7 @@ class LightingGrid {
   static constexpr int kMaxCells = 32;
 
  private:
-  int cube_ = -2, plane_ = -2;  // library ids, looked up on first use
+  int cube_ = -2, slab_ = -2, plane_ = -2;  // library ids, looked up on first use
   std::unordered_map<std::uint64_t, int> grids_;
 };
 

@@ -38,6 +38,7 @@ MeshLibrary& MeshLibrary::instance() {
 MeshLibrary::MeshLibrary() {
   add("cube", makeCube());
   add("plane", makePlane());
+  add("slab", makeSlab());
   add("quad", makeQuad());
   add("sphere", makeSphere());
   add("cylinder", makeCylinder());
@@ -74,6 +75,14 @@ MeshData MeshLibrary::makeCube() {
   addFace(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0});
   addFace(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1});
   addFace(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1});
+  return m;
+}
+
+MeshData MeshLibrary::makeSlab() {
+  MeshData m = makeCube();
+  // The -Z face is the last four corners and two triangles.
+  m.vertices.resize(m.vertices.size() - 4);
+  m.indices.resize(m.indices.size() - 6);
   return m;
 }
 

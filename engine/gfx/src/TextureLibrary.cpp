@@ -65,6 +65,7 @@ int TextureLibrary::resolve(std::string_view name) {
         t.rgba.resize(static_cast<std::size_t>(t.width * t.height * 4));
         std::memcpy(t.rgba.data(), img->data(), t.rgba.size());
         if (key.rfind("textures/", 0) == 0) t.tileMetres = 1;
+        else if (key.rfind("ui/", 0) == 0) t.border = std::min(t.width, t.height) / 4;
       }
   }
   if (t.width == 0) return -1;

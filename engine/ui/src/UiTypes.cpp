@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleLook.h"
 #include "engine/ui/WantsPointer.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -26,6 +27,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<ui::Selectable>("Selectable", "base of the input widgets");
   r.add<ui::Button, ui::Selectable>("Button", "clickable widget");
   r.add<ui::Toggle, ui::Selectable>("Toggle", "on/off widget");
+  r.add<ui::ToggleLook>("ToggleLook", "shows one of two sprites by a toggle's state");
   r.add<ui::Slider, ui::Selectable>("Slider", "value between min and max");
   r.add<ui::InputField, ui::Selectable>("InputField", "editable text");
   r.add<ui::RectTransform>("RectTransform", "widget rect laid out on its canvas");

@@ -35,6 +35,7 @@ void PlayerManager::FixedUpdate() {
   eng::Camera* cam = playerCamera.get();
   if (!cam) return;
   hit_ = eng::Physics::Raycast(cam->position(), cam->forward(), range, static_cast<std::uint32_t>(layerMask));
+  aimsAtInteractable_ = false;
   if (hit_ && hit_->collider) {
     auto* found = hit_->collider->gameObject().getComponent<CheckInteraction>();
     if (found && !TaskGate::allows(hit_->collider->gameObject())) {
@@ -46,6 +47,7 @@ void PlayerManager::FixedUpdate() {
     }
     if (found) {
       hitPoint_ = hit_->point;
+      aimsAtInteractable_ = true;
       checkInteraction_ = eng::Ref<eng::Component>(dynamic_cast<eng::Component*>(found));
     }
     if (auto* ci = remembered()) ci->Interact(true);

@@ -26,7 +26,9 @@ void Mop::FixedUpdate() {
   InventoryManager* inv = gm->inventoryManager.get();
   const ::InventoryItem* held = inv ? inv->currentInventoryItems.get() : nullptr;
   PlayerManager* player = gm->player.get();
-  if (held && held->itemType == ::InventoryItem::ItemType::Mop && player && player->Interacting) {
+  // The aim point is only known while the ray rests on something to act on (a dirty spot);
+  // aimed at a wall or the floor, the mop stays in the hand.
+  if (held && held->itemType == ::InventoryItem::ItemType::Mop && player && player->aimsAtInteractable()) {
     transform().setPosition(player->hitPoint());
     return;
   }

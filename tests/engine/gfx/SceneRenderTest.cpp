@@ -124,16 +124,18 @@ TEST_F(SceneRender, ASwitchedOffPointLightLeavesTheSceneDarker) {
 TEST_F(SceneRender, APointLightFallsOffAcrossALargeFloor) {
   // A 20 m floor whose corners are all out of the lamp's reach: the light must still pool
   // under the lamp and fade towards the far end, not vanish with the corner vertices. Turned
-  // and mirrored floors check that the lit face is the one cut.
+  // and mirrored floors check that the lit face is the one cut; a slab is cut as a cube is.
   struct Case {
     const char* name;
     Vector3 euler, scale;
+    const char* mesh = "cube";
   };
   const Case cases[] = {
       {"plain", {0, 0, 0}, {20, 0.2f, 20}},
       {"turned", {0, 90, 0}, {20, 0.2f, 20}},
       {"mirrored", {0, 0, 0}, {-20, 0.2f, 20}},
       {"upside down", {180, 0, 0}, {20, 0.2f, 20}},
+      {"slab", {0, 0, 0}, {20, 0.2f, 20}, "slab"},
   };
   lamp({0, 0, 2})->range = 4;
   camera->transform().setPosition({0, 1.5f, -2});
@@ -141,6 +143,7 @@ TEST_F(SceneRender, APointLightFallsOffAcrossALargeFloor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MeshRenderer* floor = box("Floor", {0, -1, 8});
+    floor->mesh = c.mesh;
     floor->transform().setEulerAngles(c.euler);
     floor->transform().setLocalScale(c.scale);
     const auto img = frame();
@@ -153,6 +156,15 @@ TEST_F(SceneRender, APointLightFallsOffAcrossALargeFloor) {
     world.destroy(&floor->gameObject());
     world.runFrames(1, 0);
   }
+}
+
+TEST_F(SceneRender, ASlabShowsEveryFaceButItsMinusZOne) {
+  MeshRenderer* slab = box("Slab", {0, 0, 0}, Color::red());
+  slab->mesh = "slab";
+  lamp({0, 0, -1.5f});
+  EXPECT_EQ(brightness(frame().atScreen(W / 2, H / 2)), 0) << "its open side faces the camera: seen through";
+  slab->transform().setEulerAngles({0, 180, 0});
+  EXPECT_GT(frame().atScreen(W / 2, H / 2).r, 20) << "turned, its +Z face is towards the camera";
 }
 
 TEST_F(SceneRender, TheDirectionalLightShadesFacesByTheirAngle) {

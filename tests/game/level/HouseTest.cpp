@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/gfx/BakedLighting.h"
 #include "engine/navigation/NavMeshComponents.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "game/adversaries/DogBowl.h"
 #include "game/core/Data.h"
@@ -180,6 +183,23 @@ TEST_F(House, TheBakedNavigationMeshIsTheLevels) {
       if (now.has_value() != then.has_value() || (now && eng::distance(*now, *then) > tolerance)) ++differ;
     }
   EXPECT_EQ(differ, 0u) << "grid points snapped differently: run scripts/bake-navmesh";
+}
+
+// The ambient occlusion the game loads is the level's: baked again from the static boxes it
+// matches the file renderer by renderer, and the level's renderers draw the baked meshes. A
+// stale file fails here; scripts/bake-lighting writes it again.
+TEST_F(House, TheBakedLightingIsTheLevels) {
+  std::vector<eng::gfx::BakedLighting*> found;
+  world.findObjectsOfType(found);
+  ASSERT_EQ(found.size(), 1u);
+  std::ifstream in(std::string(TIPTOE_SOURCE_DIR "/scenes/") + found[0]->bakedFile);
+  ASSERT_TRUE(in) << found[0]->bakedFile << " is missing: run scripts/bake-lighting";
+  const nlohmann::json baked = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json fresh = eng::gfx::bakeAmbientOcclusion(world);
+  ASSERT_GE(fresh["objects"].size(), 7u) << "a floor for each room";
+  EXPECT_EQ(eng::gfx::bakeDifference(baked, fresh), "") << "run scripts/bake-lighting";
+  auto* floor = obj("Environment/Kitchen/Floor")->getComponent<eng::MeshRenderer>();
+  EXPECT_EQ(floor->mesh, "baked cube Environment/Kitchen/Floor");
 }
 
 }  // namespace

@@ -139,15 +139,19 @@ TEST_F(MenuScreens, TheNameEditorHoldsTheName) {
   EXPECT_TRUE(near(at(img, 560, 520), 0.2f, 0.68f, 0.38f)) << "save, enabled";
 }
 
-TEST_F(MenuScreens, SettingsShowMusicOffAndTheLeftHandedCheck) {
+TEST_F(MenuScreens, SettingsShowMusicOffAndLeftHandedOnInOneSwitchLook) {
   auto img = shot("settings", "MainMenu",
                   "{\"frames\": 2}\n{\"tap\": \"Menu/MainPage/SettingsBtn\"}\n{\"tap\": \"Menu/Settings/Card/Music\"}\n"
                   "{\"tap\": \"Menu/Settings/Card/LeftHanded\"}\n{\"frames\": 1}\n",
                   "returning");
   ASSERT_FALSE(img.empty());
-  EXPECT_TRUE(has(img, 440, 196, 488, 244, 0.85f, 0.25f, 0.22f)) << "music's off mark";
-  EXPECT_FALSE(has(img, 440, 276, 488, 324, 0.85f, 0.25f, 0.22f)) << "sound is still on";
-  EXPECT_TRUE(near(at(img, 1044, 460), 0.2f, 0.68f, 0.38f, 40)) << "left-handed checked";
+  // Every toggle shows one switch: grey with its knob left when off, green when on.
+  const float off[3] = {0.6f, 0.63f, 0.65f}, on[3] = {0.18f, 0.65f, 0.35f};
+  EXPECT_TRUE(has(img, 400, 208, 480, 232, off[0], off[1], off[2])) << "music's switch off";
+  EXPECT_FALSE(has(img, 400, 208, 480, 232, on[0], on[1], on[2])) << "music's switch off";
+  EXPECT_TRUE(has(img, 400, 288, 480, 312, on[0], on[1], on[2])) << "sound is still on";
+  EXPECT_TRUE(has(img, 980, 448, 1060, 472, on[0], on[1], on[2])) << "left-handed on";
+  EXPECT_TRUE(has(img, 980, 368, 1060, 392, off[0], off[1], off[2])) << "inverted look still off";
   EXPECT_TRUE(near(at(img, 900, 220), 0.75f, 0.74f, 0.7f, 30)) << "a sensitivity bar";
 }
 

@@ -208,6 +208,11 @@ TEST_F(Cleaning, TheMopSitsAtTheAimPointWhileInTheHand) {
   ASSERT_TRUE(player->Interacting);
   EXPECT_LT(eng::distance(mop->transform().position(), player->hitPoint()), 1e-4f);
   EXPECT_LT(alpha(0), 1) << "the aim cleans through the player's ray";
+  cam.lookAt({0, 0, -3});  // the bare floor behind: something hit, nothing to act on
+  step(2);
+  EXPECT_TRUE(player->Interacting);
+  EXPECT_LT(eng::distance(mop->transform().localPosition(), {0, -0.2f, 0.1f}), 1e-4f)
+      << "in the hand, not at the last spot's aim point";
   cam.lookAt(cam.position() + Vector3{0, 1, 0.01f});  // up at the sky: nothing aimed at
   step(2);
   EXPECT_FALSE(player->Interacting);

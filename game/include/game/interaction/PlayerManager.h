@@ -26,7 +26,10 @@ class PlayerManager : public eng::Component {
   bool Interacting = false;
   bool isStudying = false;
 
+  // Where the ray last hit an interactable, world metres.
   eng::Vector3 hitPoint() const { return hitPoint_; }
+  // The ray rests on an interactable this step (hitPoint() is where), not on a wall or floor.
+  bool aimsAtInteractable() const { return aimsAtInteractable_; }
   // The remembered interactable, or nullptr.
   CheckInteraction* remembered() const;
 
@@ -44,6 +47,7 @@ class PlayerManager : public eng::Component {
   std::optional<eng::PhysicsHit> hit_;
   eng::Ref<eng::Component> checkInteraction_;  // the component that implements CheckInteraction
   eng::Vector3 hitPoint_;
+  bool aimsAtInteractable_ = false;
 };
 
 }  // namespace Tamsel

@@ -1,6 +1,6 @@
 // Mop: the cleaning tool's behaviour on the mop item. Once picked up, while it is the item in
-// the hand and the player aims at an interactable, the mop sits at the aim point; otherwise it
-// is back in the hand.
+// the hand and the player aims at an interactable, the mop (its head: the object's origin)
+// sits at the aim point; otherwise it is back in the hand.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"

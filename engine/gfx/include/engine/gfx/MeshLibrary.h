@@ -1,5 +1,6 @@
 // MeshLibrary: the named triangle meshes that MeshRenderer.mesh refers to. Holds the
-// built-ins (a unit "cube", a 1x1 "plane" facing up, a 1x1 "quad" facing -Z, a "sphere" and
+// built-ins (a unit "cube"; a "slab", the cube without its -Z face, for one side of a wall
+// whose other side is drawn apart, so the hidden face inside costs no pixels; a 1x1 "plane" facing up, a 1x1 "quad" facing -Z, a "sphere" and
 // a "cylinder" of diameter and height 1, all centred on the origin) and whatever is added by
 // name at start-up (the generated meshes: loadMeshAssets in MeshAssets.h). Names are
 // case-insensitive. The renderer uploads a mesh the first time it draws it, and again
@@ -55,6 +56,7 @@ class MeshLibrary {
   int count() const { return meshes_.size(); }
 
   static MeshData makeCube();
+  static MeshData makeSlab();
   static MeshData makePlane();
   static MeshData makeQuad();
   static MeshData makeSphere(int slices = 24, int stacks = 16);

@@ -8,7 +8,8 @@
 // "white", "circle" (soft-edged disc), "ring", "spot" (radial fade), "rounded" (a rounded
 // square for UI panels, with a 16-pixel border for Sliced images). Pictures in the asset
 // folder's "textures/" (e.g. "textures/wood") tile once a metre, as the asset tool makes
-// them; every other file is stretched.
+// them; pictures in "ui/" keep a quarter of their size as the border of Sliced images; every
+// other file is stretched.
 #pragma once
 #include <cstdint>
 #include <string>

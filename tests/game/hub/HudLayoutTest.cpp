@@ -177,7 +177,7 @@ TEST_P(HudLayout, PanelButtonsSafe) {
 }
 
 // The caption line, the eye and the dog's ring are read while playing: none of them may sit on
-// a control (the look pad aside, which they let taps through to).
+// a control (the look pad aside, which they let taps through to) or on the objective.
 TEST_P(HudLayout, WarningsCoverNoControl) {
   showEveryInPlayControl(*obj("HUD/General"));
   std::vector<Control> all = controls(*obj("HUD/General"));
@@ -189,6 +189,8 @@ TEST_P(HudLayout, WarningsCoverNoControl) {
     const Rect r = g->getComponent<eng::ui::RectTransform>()->screenRect();
     EXPECT_TRUE(inside({path, r}, safeRect()));
     for (const Control& c : all) EXPECT_FALSE(overlap(r, c.rect)) << path << " covers " << c.path;
+    EXPECT_FALSE(overlap(r, obj("HUD/ObjectiveBar")->getComponent<eng::ui::RectTransform>()->screenRect()))
+        << path << " covers the objective";
     const Rect banner = bannerRect();
     if (!banner.isEmpty()) {
       EXPECT_FALSE(overlap(r, banner)) << path << " lies under the banner";

@@ -84,7 +84,7 @@ TIPTOE_INPUT_TRACE=$trace SDL_AUDIODRIVER=dummy "$exe" --scene-dir "$root/scenes
 game=$!
 
 # The notification permission over the splash: "Don't allow".
-wait_for "panel AdOverlay/Canvas/Dialog" 40 0
+wait_for "panel AdOverlay/Canvas/Dialog" 60 0
 click_on 707 420 "click AdOverlay/Canvas/Dialog/Box/Button"
 # Coming back from the system dialog may show an app-open ad; its close, or its end.
 sleep 1
@@ -134,15 +134,16 @@ sleep 0.5
 [ "$(seen "capture on")" -eq "$before" ] || fail "the mouse was taken back without a click"
 click_on 900 250 "capture on" 10
 
-# The timed ad break, a minute into play: it takes the mouse; its OK starts the ad.
-wait_for "panel AdBreaks/Panel" 90
+# The timed ad break, a minute of game time into play (game time runs slower than real time
+# where frames are slow, hence the long waits): it takes the mouse; its OK starts the ad.
+wait_for "panel AdBreaks/Panel" 180
 read -r x y < <(centre adBreakOk)
 done=$(seen "panel none")
 click_on "$x" "$y" "click AdBreaks/Panel/OK"
 wait_for "panel none" 30 "$done"
 
 # The rate-us popup: two stars, then the thank-you panel's close.
-wait_for "panel RateUsPopup/BG" 90
+wait_for "panel RateUsPopup/BG" 180
 read -r x y < <(centre star2)
 click_on "$x" "$y" "click RateUsPopup/BG/Panel/Star2"
 read -r x y < <(centre thanksClose)

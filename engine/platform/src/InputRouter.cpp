@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/input/Input.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/input/PlayerControls.h"
 #include "engine/platform/Window.h"
-#include "engine/ui/UiInput.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WantsPointer.h"
 

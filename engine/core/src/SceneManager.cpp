@@ -236,7 +236,8 @@ struct Builder {
       st = failAt(label, text.error());
       return nullptr;
     }
-    auto parsed = parseJsonText(text.value(), key, {.maxDepth = SceneManager::kMaxSceneJsonDepth, .uniqueKeys = true});
+    auto parsed =
+        parseJsonText(text.value(), key, {.maxDepth = SceneManager::kMaxSceneJsonDepth, .uniqueKeys = true});
     if (!parsed) {
       st = failAt(label, parsed.error());
       return nullptr;

@@ -8,7 +8,7 @@ namespace {
 constexpr std::string_view kNamed[] = {
     "Return", "Escape", "Backspace", "Tab", "Space", "-", "=", "[", "]", "\\", ";", "'", "`", ",", ".", "/",
     "CapsLock", "PrintScreen", "ScrollLock", "Pause", "Insert", "Home", "PageUp", "Delete", "End", "PageDown",
-    "Right", "Left", "Down", "Up", "Numlock", "Menu", "Application",
+    "Right", "Left", "Down", "Up", "Numlock", "Menu", "Application", "AC Back",
     "Left Ctrl", "Left Shift", "Left Alt", "Left GUI", "Right Ctrl", "Right Shift", "Right Alt", "Right GUI",
     // The input router's own names: mouse buttons while the mouse is captured, and the actions
     // that several devices share (E, a captured click and the gamepad's south button act).

@@ -95,7 +95,7 @@ class InputState : public WorldService {
 
 // The engine's bindings: the action on E, the left mouse button (pressed only while the
 // mouse is captured for look) and the gamepad's south button; pause on Escape and Start;
-// back on the gamepad's east and back buttons.
+// back on the gamepad's east and back buttons and a phone's back button ("AC Back").
 struct InputBinding {
   const char* action;
   const char* key;
@@ -103,7 +103,7 @@ struct InputBinding {
 inline constexpr InputBinding kDefaultBindings[] = {
     {InputState::kAction, "E"},        {InputState::kAction, "Mouse Left"}, {InputState::kAction, "Pad South"},
     {InputState::kPause, "Escape"},    {InputState::kPause, "Pad Start"},   {InputState::kBack, "Pad East"},
-    {InputState::kBack, "Pad Back"},
+    {InputState::kBack, "Pad Back"},       {InputState::kBack, "AC Back"},
 };
 
 }  // namespace eng

@@ -1,0 +1,53 @@
+// Plays the web build in headless chromium (puppeteer-core over the DevTools protocol):
+// the house script's query lines in the page, a picture of the first house frame, and the
+// figures. Started by scripts/test-web, which serves build/web/ and compares with native.
+//   node run.mjs <page url> <out dir>
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [url, out] = process.argv.slice(2);
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+              '--window-size=1280,720'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args, protocolTimeout: 600000 });
+let failed = false;
+const report = {};
+try {
+  // 1. The house script, run in the page.
+  {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => console.error('page error:', e.message));
+    const drive = encodeURIComponent('--headless --scene GamePlay --seed 3 --drive /drive/house.jsonl');
+    await page.goto(`${url}?args=${drive}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure)', { timeout: 600000, polling: 200 });
+    const r = await page.evaluate(() => ({ output: tiptoe.output, errors: tiptoe.errors, status: tiptoe.exitStatus, failure: tiptoe.failure }));
+    fs.writeFileSync(path.join(out, 'house.web.out'), r.output.map((l) => l + '\n').join(''));
+    fs.writeFileSync(path.join(out, 'house.web.err'), r.errors.map((l) => l + '\n').join(''));
+    if (r.failure || r.status !== 0) { console.error(`house script in the page: status ${r.status} ${r.failure || ''}`); failed = true; }
+    await page.close();
+  }
+  // 2. Play: navigation to the first frame of the house, bytes moved, and the canvas.
+  {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720 });
+    page.on('pageerror', (e) => console.error('page error:', e.message));
+    await page.goto(`${url}?args=${encodeURIComponent('--scene GamePlay')}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.firstFrameMs !== null || window.tiptoe.failure)', { timeout: 120000, polling: 50 });
+    const first = await page.evaluate(() => ({ ms: tiptoe.firstFrameMs, failure: tiptoe.failure }));
+    if (first.failure) { console.error('play in the page:', first.failure); failed = true; }
+    // From the navigation's start (performance.now's origin) to the animation frame after the
+    // house's first drawn frame.
+    report.navigationMs = first.ms;
+    await new Promise((r) => setTimeout(r, 3000));  // a few seconds of play before the picture
+    const png = await page.screenshot({ type: 'png' });
+    fs.writeFileSync(path.join(out, 'house.web.png'), png);
+    const errs = await page.evaluate(() => tiptoe.errors);
+    fs.writeFileSync(path.join(out, 'play.web.err'), errs.map((l) => l + '\n').join(''));
+    await page.close();
+  }
+} finally {
+  await browser.close();
+}
+fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(report) + '\n');
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,83 @@
+// The page around the game: the loading bar, the WebGL 2 check, the stored data in IndexedDB,
+// and the command line. `?args=--headless%20--drive%20/drive/house.jsonl` runs a command line
+// in place of play (the browser tests use it); what the game prints is kept in tiptoe.output.
+'use strict';
+(function () {
+  const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const fill = document.getElementById('fill');
+  const tiptoe = (window.tiptoe = { output: [], errors: [], exitStatus: null, firstFrameMs: null });
+  function fail(text) {
+    message.textContent = text;
+    document.getElementById('bar').classList.add('hidden');
+    status.classList.remove('hidden');
+    tiptoe.failure = text;
+  }
+  const probe = document.createElement('canvas').getContext('webgl2');
+  if (!probe) {
+    fail('Tiptoe needs WebGL 2, which this browser does not offer (or has switched off).');
+    window.Module = { noInitialRun: true, preRun: [() => { throw 'no WebGL 2'; }] };
+    return;
+  }
+  const query = new URLSearchParams(location.search);
+  const args = query.has('args') ? query.get('args').split(' ').filter(Boolean) : [];
+  const headless = args.includes('--headless');
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    noInitialRun: true,
+    print: (line) => { tiptoe.output.push(line); console.log(line); },
+    printErr: (line) => { tiptoe.errors.push(line); console.warn(line); },
+    setStatus: (text) => {
+      const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text);
+      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[3])).toFixed(1) + '%';
+    },
+    onAbort: (what) => fail('The game stopped: ' + what),
+    preRun: [() => {
+      // The stored data (preferences, the analytics queue) lives in IndexedDB; read it back
+      // before the game starts.
+      FS.mkdir('/data');
+      FS.mount(IDBFS, {}, '/data');
+      Module.addRunDependency('idbfs');
+      FS.syncfs(true, (err) => {
+        if (err) tiptoe.errors.push('stored data could not be read: ' + err);
+        Module.removeRunDependency('idbfs');
+      });
+    }],
+    onRuntimeInitialized: () => {
+      status.classList.add('hidden');
+      const full = ['--data-dir', '/data'].concat(args);
+      if (!headless) {
+        requestAnimationFrame(() => { tiptoe.firstFrameMs = performance.now(); });
+      }
+      try {
+        tiptoe.exitStatus = Module.callMain(full);
+      } catch (e) {
+        if (e !== 'unwind') { fail('The game stopped: ' + e); throw e; }
+      }
+      if (headless) tiptoe.done = true;
+      tiptoe.sync();
+    },
+  };
+  // Writes the stored data to IndexedDB; the game's commits call it, and the page on hiding.
+  let syncing = false, again = false;
+  tiptoe.sync = () => {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) tiptoe.errors.push('stored data could not be written: ' + err);
+      tiptoe.synced = (tiptoe.synced || 0) + 1;
+      if (again) { again = false; tiptoe.sync(); }
+    });
+  };
+  document.addEventListener('visibilitychange', () => { if (document.hidden && window.FS) tiptoe.sync(); });
+  setInterval(() => { if (window.FS && tiptoe.exitStatus === null) tiptoe.sync(); }, 2000);
+  // Full screen and landscape on the first tap, where the browser allows it.
+  window.addEventListener('pointerdown', function first() {
+    window.removeEventListener('pointerdown', first);
+    const el = document.documentElement;
+    if (el.requestFullscreen && !headless)
+      el.requestFullscreen().then(() => screen.orientation && screen.orientation.lock &&
+                                       screen.orientation.lock('landscape').catch(() => {})).catch(() => {});
+  });
+})();

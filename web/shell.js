@@ -45,7 +45,7 @@
     }],
     onRuntimeInitialized: () => {
       status.classList.add('hidden');
-      const full = ['--data-dir', '/data'].concat(args);
+      const full = args.includes('--data-dir') ? args : ['--data-dir', '/data'].concat(args);
       if (!headless) {
         requestAnimationFrame(() => { tiptoe.firstFrameMs = performance.now(); });
       }

@@ -1,12 +1,15 @@
 // Plays the web build in headless chromium (puppeteer-core over the DevTools protocol):
 // the house script's query lines in the page, a picture of the first house frame, and the
 // figures. Started by scripts/test-web, which serves build/web/ and compares with native.
-//   node run.mjs <page url> <out dir>
+//   node run.mjs <page url> <out dir> <runs.json>
+// runs.json: [{"name": ..., "args": "command line"}]; each runs headless in a fresh page, its
+// output into <out dir>/<name>.web.out.
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [url, out] = process.argv.slice(2);
+const [url, out, runsFile] = process.argv.slice(2);
+const runs = JSON.parse(fs.readFileSync(runsFile, 'utf8'));
 const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
               '--window-size=1280,720'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -14,17 +17,16 @@ const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', ar
 let failed = false;
 const report = {};
 try {
-  // 1. The house script, run in the page.
-  {
+  // 1. The scripts and the autoplay, run in the page.
+  for (const run of runs) {
     const page = await browser.newPage();
-    page.on('pageerror', (e) => console.error('page error:', e.message));
-    const drive = encodeURIComponent('--headless --scene GamePlay --seed 3 --drive /drive/house.jsonl');
-    await page.goto(`${url}?args=${drive}`);
+    page.on('pageerror', (e) => console.error(`${run.name}: page error:`, e.message));
+    await page.goto(`${url}?args=${encodeURIComponent(run.args)}`);
     await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure)', { timeout: 600000, polling: 200 });
     const r = await page.evaluate(() => ({ output: tiptoe.output, errors: tiptoe.errors, status: tiptoe.exitStatus, failure: tiptoe.failure }));
-    fs.writeFileSync(path.join(out, 'house.web.out'), r.output.map((l) => l + '\n').join(''));
-    fs.writeFileSync(path.join(out, 'house.web.err'), r.errors.map((l) => l + '\n').join(''));
-    if (r.failure || r.status !== 0) { console.error(`house script in the page: status ${r.status} ${r.failure || ''}`); failed = true; }
+    fs.writeFileSync(path.join(out, `${run.name}.web.out`), r.output.map((l) => l + '\n').join(''));
+    fs.writeFileSync(path.join(out, `${run.name}.web.err`), r.errors.map((l) => l + '\n').join(''));
+    if (r.failure || r.status !== 0) { console.error(`${run.name} in the page: status ${r.status} ${r.failure || ''}`); failed = true; }
     await page.close();
   }
   // 2. Play: navigation to the first frame of the house, bytes moved, and the canvas.

@@ -49,12 +49,15 @@
       if (!headless) {
         requestAnimationFrame(() => { tiptoe.firstFrameMs = performance.now(); });
       }
+      let returned = false;
       try {
         tiptoe.exitStatus = Module.callMain(full);
+        returned = true;
       } catch (e) {
         if (e !== 'unwind') { fail('The game stopped: ' + e); throw e; }
       }
-      if (headless) tiptoe.done = true;
+      // A command line that ends (headless runs, `events`) is done; play goes on in frames.
+      if (returned) tiptoe.done = true;
       tiptoe.sync();
     },
   };
@@ -70,8 +73,15 @@
       if (again) { again = false; tiptoe.sync(); }
     });
   };
+  // The game's database commits ask for this: one sync after the current frame, however many
+  // commits it made.
+  let soon = false;
+  tiptoe.syncSoon = () => {
+    if (soon) return;
+    soon = true;
+    setTimeout(() => { soon = false; tiptoe.sync(); }, 0);
+  };
   document.addEventListener('visibilitychange', () => { if (document.hidden && window.FS) tiptoe.sync(); });
-  setInterval(() => { if (window.FS && tiptoe.exitStatus === null) tiptoe.sync(); }, 2000);
   // Full screen and landscape on the first tap, where the browser allows it.
   window.addEventListener('pointerdown', function first() {
     window.removeEventListener('pointerdown', first);

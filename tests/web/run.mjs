@@ -29,7 +29,21 @@ try {
     if (r.failure || r.status !== 0) { console.error(`${run.name} in the page: status ${r.status} ${r.failure || ''}`); failed = true; }
     await page.close();
   }
-  // 2. Play: navigation to the first frame of the house, bytes moved, and the canvas.
+  // 2. A reload keeps the stored data: the first launch, then `events` in the reloaded page.
+  {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => console.error('reload: page error:', e.message));
+    const first = encodeURIComponent('--headless --scene Splash --drive /drive/first_launch.jsonl --data-dir /data/reload');
+    await page.goto(`${url}?args=${first}`);
+    await page.waitForFunction('window.tiptoe && ((window.tiptoe.done && window.tiptoe.synced > 0) || window.tiptoe.failure)', { timeout: 600000, polling: 100 });
+    await page.goto(`${url}?args=${encodeURIComponent('events --data-dir /data/reload')}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure)', { timeout: 120000, polling: 100 });
+    const r = await page.evaluate(() => ({ output: tiptoe.output, status: tiptoe.exitStatus, failure: tiptoe.failure }));
+    fs.writeFileSync(path.join(out, 'reload.web.out'), r.output.map((l) => l + '\n').join(''));
+    if (r.failure || r.status !== 0) { console.error(`events after a reload: status ${r.status} ${r.failure || ''}`); failed = true; }
+    await page.close();
+  }
+  // 3. Play: navigation to the first frame of the house, bytes moved, and the canvas.
   {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720 });

@@ -8,6 +8,7 @@
   const fill = document.getElementById('fill');
   const tiptoe = (window.tiptoe = { output: [], errors: [], exitStatus: null, firstFrameMs: null });
   function fail(text) {
+    if (tiptoe.failure) return;  // the first reason is the one to show
     message.textContent = text;
     document.getElementById('bar').classList.add('hidden');
     status.classList.remove('hidden');
@@ -16,9 +17,16 @@
   const probe = document.createElement('canvas').getContext('webgl2');
   if (!probe) {
     fail('Tiptoe needs WebGL 2, which this browser does not offer (or has switched off).');
-    window.Module = { noInitialRun: true, preRun: [() => { throw 'no WebGL 2'; }] };
+    // The game's scripts still arrive; a dependency that never clears keeps them from starting.
+    window.Module = { noInitialRun: true, preRun: [() => Module.addRunDependency('webgl2')] };
     return;
   }
+  // The data file's loader reports a failed download by throwing; before the game runs, any
+  // uncaught error stops the start and says so.
+  window.addEventListener('error', (e) => {
+    if (tiptoe.exitStatus === null && !tiptoe.started)
+      fail('The game could not start: ' + (e.message || e) + '. Check the connection and reload the page.');
+  });
   const query = new URLSearchParams(location.search);
   const args = query.has('args') ? query.get('args').split(' ').filter(Boolean) : [];
   const headless = args.includes('--headless');
@@ -44,6 +52,7 @@
       });
     }],
     onRuntimeInitialized: () => {
+      tiptoe.started = true;
       status.classList.add('hidden');
       const full = args.includes('--data-dir') ? args : ['--data-dir', '/data'].concat(args);
       if (!headless) {

@@ -43,7 +43,49 @@ try {
     if (r.failure || r.status !== 0) { console.error(`events after a reload: status ${r.status} ${r.failure || ''}`); failed = true; }
     await page.close();
   }
-  // 3. Play: navigation to the first frame of the house, bytes moved, and the canvas.
+  // 3. Bad input: a missing data file, a stored database that is not one, no WebGL 2. Each
+  // shows its message (or, for the database, plays on) and throws nothing the page cannot catch.
+  {
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (req) => req.url().endsWith('/tiptoe.data') ? req.respond({ status: 404, body: 'gone' }) : req.continue());
+    await page.goto(url);
+    await page.waitForFunction('window.tiptoe && window.tiptoe.failure', { timeout: 60000, polling: 100 });
+    const text = await page.$eval('#message', (e) => e.textContent);
+    report.missingData = text;
+    if (!/could not start/.test(text)) { console.error('missing data file: the page says', text); failed = true; }
+    await page.close();
+  }
+  {
+    const page = await browser.newPage();
+    await page.goto(`${url}?args=${encodeURIComponent('--headless --scene GamePlay --seconds 1 --data-dir /data/corrupt')}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure) && window.tiptoe.synced > 0', { timeout: 120000, polling: 100 });
+    const files = await page.evaluate(() => {
+      const names = FS.readdir('/data/corrupt').filter((n) => n.endsWith('.db'));
+      for (const n of names) FS.writeFile('/data/corrupt/' + n, 'this is not a database, it was cut short');
+      for (const n of FS.readdir('/data/corrupt')) if (/-(wal|shm)$/.test(n)) FS.unlink('/data/corrupt/' + n);
+      return new Promise((done) => FS.syncfs(false, () => done(names)));
+    });
+    await page.reload();
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure)', { timeout: 120000, polling: 100 });
+    const r = await page.evaluate(() => ({ status: tiptoe.exitStatus, failure: tiptoe.failure, errors: tiptoe.errors }));
+    report.corruptDatabase = { files, status: r.status, log: r.errors.slice(0, 4) };
+    if (r.failure || r.status !== 0 || files.length === 0) { console.error('corrupt database:', JSON.stringify(r)); failed = true; }
+    await page.close();
+  }
+  {
+    const plain = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: args.concat(['--disable-webgl2']), protocolTimeout: 600000 });
+    const page = await plain.newPage();
+    let pageErrors = 0;
+    page.on('pageerror', () => { pageErrors++; });
+    await page.goto(url);
+    await page.waitForFunction('window.tiptoe && window.tiptoe.failure', { timeout: 60000, polling: 100 });
+    const text = await page.$eval('#message', (e) => e.textContent);
+    report.noWebGL2 = text;
+    if (!/WebGL 2/.test(text)) { console.error('without WebGL 2 the page says', text); failed = true; }
+    await plain.close();
+  }
+  // 4. Play: navigation to the first frame of the house, bytes moved, and the canvas.
   {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720 });

@@ -91,6 +91,9 @@
     setTimeout(() => { soon = false; tiptoe.sync(); }, 0);
   };
   document.addEventListener('visibilitychange', () => { if (document.hidden && window.FS) tiptoe.sync(); });
+  // Offline play after the first load (a secure context only: https, localhost or 127.0.0.1).
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('sw.js').catch((e) => tiptoe.errors.push('no offline copy: ' + e));
   // Full screen and landscape on the first tap, where the browser allows it.
   window.addEventListener('pointerdown', function first() {
     window.removeEventListener('pointerdown', first);

@@ -47,6 +47,7 @@ try {
   // shows its message (or, for the database, plays on) and throws nothing the page cannot catch.
   {
     const page = await browser.newPage();
+    await page.setBypassServiceWorker(true);  // the earlier pages' offline copy would answer
     await page.setRequestInterception(true);
     page.on('request', (req) => req.url().endsWith('/tiptoe.data') ? req.respond({ status: 404, body: 'gone' }) : req.continue());
     await page.goto(url);
@@ -102,6 +103,14 @@ try {
     fs.writeFileSync(path.join(out, 'house.web.png'), png);
     const errs = await page.evaluate(() => tiptoe.errors);
     fs.writeFileSync(path.join(out, 'play.web.err'), errs.map((l) => l + '\n').join(''));
+    // Offline: the service worker's copy plays the house again with the network cut.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.firstFrameMs !== null || window.tiptoe.failure)', { timeout: 120000, polling: 50 });
+    const offline = await page.evaluate(() => ({ ms: tiptoe.firstFrameMs, failure: tiptoe.failure || null }));
+    report.offline = offline;
+    if (offline.failure) { console.error('offline play:', offline.failure); failed = true; }
     await page.close();
   }
 } finally {

@@ -41,6 +41,18 @@
     },
     onAbort: (what) => fail('The game stopped: ' + what),
     preRun: [() => {
+      // The endpoint settings are served beside the page (endpoints.json), where there are any;
+      // without them the game runs with its shipped offline settings.
+      if (!args.includes('--settings')) {
+        Module.addRunDependency('endpoints');
+        fetch('endpoints.json', { cache: 'no-store' })
+          .then((r) => (r.ok ? r.text() : null))
+          .then((text) => {
+            if (text !== null) { FS.writeFile('/endpoints.json', text); args.push('--settings', '/endpoints.json'); }
+          })
+          .catch(() => {})
+          .finally(() => Module.removeRunDependency('endpoints'));
+      }
       // The stored data (preferences, the analytics queue) lives in IndexedDB; read it back
       // before the game starts.
       FS.mkdir('/data');

@@ -1,14 +1,15 @@
 // Plays the web build in headless chromium (puppeteer-core over the DevTools protocol):
 // the house script's query lines in the page, a picture of the first house frame, and the
 // figures. Started by scripts/test-web, which serves build/web/ and compares with native.
-//   node run.mjs <page url> <out dir> <runs.json>
+//   node run.mjs <page url> <out dir> <runs.json> <collector page url> <collector port>
 // runs.json: [{"name": ..., "args": "command line"}]; each runs headless in a fresh page, its
 // output into <out dir>/<name>.web.out.
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [url, out, runsFile] = process.argv.slice(2);
+const [url, out, runsFile, collectorPage, collectorPort] = process.argv.slice(2);
+import http from 'node:http';
 const runs = JSON.parse(fs.readFileSync(runsFile, 'utf8'));
 const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
               '--window-size=1280,720'];
@@ -112,6 +113,36 @@ try {
     report.offline = offline;
     if (offline.failure) { console.error('offline play:', offline.failure); failed = true; }
     await page.close();
+  }
+  // 5. The analytics upload from the page reaches a loopback collector, which allows the
+  // page's origin (CORS, with the preflight that a JSON POST asks for).
+  {
+    const posts = [];
+    const origins = new Set();
+    const collector = http.createServer((req, res) => {
+      const origin = req.headers.origin || '';
+      origins.add(origin);
+      res.setHeader('Access-Control-Allow-Origin', origin);
+      res.setHeader('Access-Control-Allow-Methods', 'POST, OPTIONS');
+      res.setHeader('Access-Control-Allow-Headers', req.headers['access-control-request-headers'] || 'content-type');
+      if (req.method === 'OPTIONS') { res.writeHead(204); res.end(); return; }
+      let body = '';
+      req.on('data', (c) => { body += c; });
+      req.on('end', () => { posts.push({ path: req.url, body }); res.writeHead(200, { 'Content-Type': 'application/json' }); res.end('{}'); });
+    });
+    await new Promise((r) => collector.listen(Number(collectorPort), '127.0.0.1', r));
+    const page = await browser.newPage();
+    await page.setBypassServiceWorker(true);
+    await page.goto(collectorPage);
+    const deadline = Date.now() + 90000;
+    while (posts.length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 250));
+    const errs = await page.evaluate(() => tiptoe.errors.concat(tiptoe.failure ? [tiptoe.failure] : []));
+    await page.close();
+    collector.close();
+    let events = 0;
+    for (const p of posts) { try { const j = JSON.parse(p.body); events += JSON.stringify(j).split('"name"').length - 1; } catch {} }
+    report.upload = { posts: posts.length, path: posts.length ? posts[0].path : null, origins: [...origins], bodyBytes: posts.length ? posts[0].body.length : 0 };
+    if (posts.length === 0) { console.error('no upload reached the collector:', errs.slice(0, 5).join(' | ')); failed = true; }
   }
 } finally {
   await browser.close();

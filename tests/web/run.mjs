@@ -114,7 +114,34 @@ try {
     if (offline.failure) { console.error('offline play:', offline.failure); failed = true; }
     await page.close();
   }
-  // 5. The analytics upload from the page reaches a loopback collector, which allows the
+  // 5. Touch: a DevTools touch drag on the stick walks the child (the script's two queries
+  // of the player, in a window at real speed, 2.5 s apart).
+  {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true });
+    await page.goto(`${url}?args=${encodeURIComponent('--scene GamePlay --drive /drive/web_touch.jsonl --data-dir /data/touch')}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.firstFrameMs !== null || window.tiptoe.failure)', { timeout: 120000, polling: 50 });
+    await new Promise((r) => setTimeout(r, 1800));
+    const client = await page.target().createCDPSession();
+    // The stick's pad sits at the lower left (the HUD's layout at 1280x720).
+    const x = 190, y = 530;
+    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let i = 1; i <= 10; ++i) {
+      await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - 8 * i }] });
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await new Promise((r) => setTimeout(r, 2200));
+    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction('window.tiptoe.output.length >= 2', { timeout: 30000, polling: 100 });
+    const lines = await page.evaluate(() => tiptoe.output.map((l) => JSON.parse(l)));
+    const pos = (label) => (lines.find((l) => l.label === label) || {}).position;
+    const before = pos('before'), after = pos('after');
+    const moved = before && after ? Math.hypot(after[0] - before[0], after[2] - before[2]) : 0;
+    report.touch = { before, after, moved };
+    if (!(moved > 0.5)) { console.error('touch: the stick drag did not walk the child', JSON.stringify(report.touch)); failed = true; }
+    await page.close();
+  }
+  // 6. The analytics upload from the page reaches a loopback collector, which allows the
   // page's origin (CORS, with the preflight that a JSON POST asks for).
   {
     const posts = [];

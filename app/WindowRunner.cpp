@@ -15,6 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -182,7 +186,21 @@ int play(const RunOptions& run, const WindowOptions& w) {
     std::fprintf(stderr, "tiptoe: %s\n", loaded.error().c_str());
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one frame per animation frame. simulate_infinite_loop leaves
+  // this function's frame (and so everything above on the stack) in place for the page's life.
+  struct WebLoop {
+    eng::GameLoop* loop;
+  };
+  static WebLoop web{&loop};
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        if (!static_cast<WebLoop*>(arg)->loop->frame()) emscripten_cancel_main_loop();
+      },
+      &web, 0, 1);
+#else
   loop.run();
+#endif
 
   if (drive) {
     // The query lines were the output; a failure ends with its one line and status.

@@ -1,5 +1,9 @@
 # Every dependency comes from Debian's packages (scripts/setup installs them); Recast/Detour
 # and Bullet from Debian's source packages, built here (cmake/DebianSources.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)                 # key/value store

@@ -2,7 +2,9 @@
 // and the Retry-After reader.
 #include "engine/net/HttpClient.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +36,11 @@ const std::string* HttpResponse::header(std::string_view lowerName) const {
 
 HttpClient& HttpClient::of(World& world) {
   if (auto* c = world.service<HttpClient>()) return *c;
+#ifdef __EMSCRIPTEN__
+  return world.addService<HttpClient>(makeFetchHttpClient());
+#else
   return world.addService<HttpClient>(makeCurlHttpClient());
+#endif
 }
 
 HttpClient& HttpClient::install(World& world, std::unique_ptr<HttpClient> client) {
@@ -129,6 +135,10 @@ std::unique_ptr<HttpClient> makeNullHttpClient() { return std::make_unique<NullH
 
 // --- Retry-After ------------------------------------------------------------------------------
 
+#ifdef __EMSCRIPTEN__
+double browserHttpDate(const std::string& text);
+#endif
+
 std::optional<double> parseRetryAfter(std::string_view value, double nowEpochSeconds) {
   while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
   while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
@@ -141,7 +151,11 @@ std::optional<double> parseRetryAfter(std::string_view value, double nowEpochSec
     return static_cast<double>(seconds);
   }
   const std::string text(value);
+#ifdef __EMSCRIPTEN__
+  const double at = browserHttpDate(text);  // FetchHttpClient.cpp
+#else
   const time_t at = curl_getdate(text.c_str(), nullptr);
+#endif
   if (at == -1) return std::nullopt;
   return std::max(0.0, static_cast<double>(at) - nowEpochSeconds);
 }
@@ -152,6 +166,7 @@ std::optional<double> parseRetryAfter(std::string_view value, double nowEpochSec
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__  // the web build reads URLs with the browser's URL (FetchHttpClient.cpp)
 Result<std::string> appendUrlPath(const std::string& base, std::string_view suffix) {
   using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
   Url url(curl_url(), &curl_url_cleanup);
@@ -178,6 +193,7 @@ Result<std::string> appendUrlPath(const std::string& base, std::string_view suff
   curl_free(full);
   return out;
 }
+#endif
 
 std::string userAgent() { return std::string("tiptoe/") + TIPTOE_VERSION; }
 

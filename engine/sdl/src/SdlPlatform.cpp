@@ -68,7 +68,12 @@ class SdlPlatform final : public Platform {
   }
 
   void sleep(double seconds) override {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (requestAnimationFrame); waiting here would only block the page.
+    (void)seconds;
+#else
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+#endif
   }
 
   // SDL's screen-saver switch: the desktop's screen saver and blanking on a desktop, the
@@ -228,7 +233,7 @@ class SdlPlatform final : public Platform {
 }  // namespace
 
 bool sdlDisplayAvailable() {
-#ifdef __ANDROID__
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)  // a phone, or the page's canvas
   return true;
 #else
   auto set = [](const char* name) {

@@ -12,6 +12,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -105,6 +109,15 @@ SqliteOpened SqliteDatabase::open(const std::string& path, const SqliteDatabaseS
   }
   db.lockWait_ = std::make_unique<LockWait>(LockWait{settings.lockWaitMs, 0, false, settings.sleep});
   sqlite3_busy_handler(raw, &SqliteDatabase::onBusy, db.lockWait_.get());
+#ifdef __EMSCRIPTEN__
+  // In the browser the files live in memory and IndexedDB keeps them: every commit asks the
+  // page to copy them there (web/shell.js; coalesced, and run once the commit has finished).
+  if (!settings.readOnly)
+    sqlite3_commit_hook(raw, [](void*) {
+      EM_ASM({ if (typeof tiptoe !== 'undefined' && tiptoe.syncSoon) tiptoe.syncSoon(); });
+      return 0;
+    }, nullptr);
+#endif
 
   std::string check;
   auto status = db.run("PRAGMA quick_check", "quick_check", &check);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <cstdint>
 #include <random>
 #include <map>
 #include <set>
@@ -170,7 +171,14 @@ struct AutoPlayer::Impl {
   AutoplaySettings settings;
   AutoplayResult result;
   eng::ScriptDriver driver;
+  // The engine fixes mt19937_64's sequence; the standard library's distributions and shuffle
+  // it leaves to each library, so the bot maps the numbers itself (below, unit): a seed makes
+  // the same choices with libstdc++ natively and libc++ in the browser.
   std::mt19937_64 rng;
+  // Uniform in [0, n) (n > 0; the modulo's bias is below 2^-50 for the small n used here).
+  std::uint64_t below(std::uint64_t n) { return rng() % n; }
+  // Uniform in [0, 1).
+  double unit() { return static_cast<double>(rng() >> 11) * 0x1.0p-53; }
   int logSink = 0;
   std::int64_t frameLimit = 0;
   std::int64_t firstFrame = -1;  // the world's frame count at the bot's first frame
@@ -231,7 +239,7 @@ struct AutoPlayer::Impl {
     });
     const double step = world.time().fixedDeltaTime > 0 ? world.time().fixedDeltaTime : 0.02;
     frameLimit = static_cast<std::int64_t>(settings.gameSecondsLimit / step + 0.5);
-    patience = std::uniform_real_distribution<double>(2.0, 6.0)(rng);
+    patience = 2.0 + 4.0 * unit();
   }
   ~Impl() { eng::Log::removeSink(logSink); }
 
@@ -541,7 +549,7 @@ struct AutoPlayer::Impl {
         if (auto v = onMesh(eye.position() + Vector3{std::sin(a) * r, 0, std::cos(a) * r})) vias.push_back(*v);
       }
     }
-    std::shuffle(vias.begin(), vias.end(), rng);
+    for (std::size_t i = vias.size(); i > 1; --i) std::swap(vias[i - 1], vias[below(i)]);  // Fisher-Yates
     eng::NavMesh* m = mesh();
     if (!m) return std::nullopt;
     for (Vector3 v : vias) {
@@ -682,7 +690,7 @@ struct AutoPlayer::Impl {
     }
     // Early enough that the dog is still hungry in a level that feeds it mid-way.
     const int last = std::clamp(std::min(count - 2, 4), 0, 4);
-    catchTask = std::uniform_int_distribution<int>(0, last)(rng);
+    catchTask = static_cast<int>(below(static_cast<std::uint64_t>(last) + 1));
     byDog = dog && (!parent || (rng() & 1) == 0);
     if (settings.catchAtTask >= 0) catchTask = settings.catchAtTask;
     if (settings.catcher == AutoplaySettings::Catcher::Dog) byDog = dog;

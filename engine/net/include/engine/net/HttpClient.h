@@ -91,6 +91,10 @@ class HttpClient : public WorldService {
 };
 
 std::unique_ptr<HttpClient> makeCurlHttpClient();
+#ifdef __EMSCRIPTEN__
+// The browser's fetch(), what HttpClient::of installs in the web build.
+std::unique_ptr<HttpClient> makeFetchHttpClient();
+#endif
 std::unique_ptr<HttpClient> makeNullHttpClient();
 
 // Answers by hand: requests wait in requests() until respond() (or respondAll()); the answer

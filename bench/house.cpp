@@ -6,6 +6,8 @@
 //                         font, the game's boot (synthesised sounds, the type registry), the
 //                         level (objects, colliders, navigation mesh) and the first frame drawn.
 //                         Counters in MB; runs first, so nothing before it has grown the heap.
+//                         res_<group>_mb: the resident memory at the first frame by what it
+//                         is mapped from (floor/ResidentMap.h), to set against the floor's.
 //   BM_HouseFixedStep     one fixed step of the whole level: a frame at the fixed step less a
 //                         frame with no step (same updates, routines and tweens), both timed
 //                         alternately, game time kept running through ad breaks. Counters:
@@ -47,6 +49,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchSupport.h"
+#include "floor/ResidentMap.h"
 
 #include "ads/device/GarbageMemoryManager.h"
 #include "engine/core/Log.h"
@@ -199,6 +202,8 @@ void BM_HouseMemory(benchmark::State& state) {
       state.counters["first_frame_mb"] = afterFrame - afterLevel;
       state.counters["before_mb"] = base;
       state.counters["total_mb"] = afterFrame;
+      // The same memory by what it is mapped from, beside the floor program's own map.
+      for (const auto& [name, mb] : resident::byGroupCounters()) state.counters[name] = mb;
     }
     eng::Prefs::install(std::move(previous));
   }

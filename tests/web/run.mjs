@@ -113,6 +113,10 @@ try {
     // house's first drawn frame.
     report.navigationMs = first.ms;
     await new Promise((r) => setTimeout(r, 3000));  // a few seconds of play before the picture
+    report.frameMs = await page.evaluate(() => {
+      const f = (tiptoe.frameMs || []).slice(30).sort((a, b) => a - b);  // past the first frames' uploads
+      return f.length ? { frames: f.length, median: f[Math.floor(f.length / 2)], p95: f[Math.floor(f.length * 0.95)] } : null;
+    });
     const png = await page.screenshot({ type: 'png' });
     fs.writeFileSync(path.join(out, 'play.web.png'), png);
     const errs = await page.evaluate(() => tiptoe.errors);

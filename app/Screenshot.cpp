@@ -91,8 +91,10 @@ std::unique_ptr<eng::ScriptDriver> roomDrive(eng::World& world, const std::strin
 }  // namespace
 
 int runScreenshot(const RunOptions& run, const WindowOptions& w) {
+#ifndef __EMSCRIPTEN__  // the page's canvas is the browser's only display
   // Always offscreen, display or not.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
   auto platform = eng::createSdlPlatform({false});
   if (!platform) {
     std::fprintf(stderr, "tiptoe: %s\n", platform.error().c_str());

@@ -39,6 +39,12 @@
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) fill.style.width = (100 * Number(m[1]) / Number(m[3])).toFixed(1) + '%';
     },
+    // Our own time per frame (the game's frame inside the animation frame), in milliseconds.
+    preMainLoop: () => { tiptoe.frameStart = performance.now(); },
+    postMainLoop: () => {
+      const f = (tiptoe.frameMs = tiptoe.frameMs || []);
+      if (f.length < 100000) f.push(performance.now() - tiptoe.frameStart);
+    },
     onAbort: (what) => fail('The game stopped: ' + what),
     preRun: [() => {
       // The endpoint settings are served beside the page (endpoints.json), where there are any;

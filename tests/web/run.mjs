@@ -30,6 +30,19 @@ try {
     if (r.failure || r.status !== 0) { console.error(`${run.name} in the page: status ${r.status} ${r.failure || ''}`); failed = true; }
     await page.close();
   }
+  // The house's picture as the game's --screenshot draws it (1 s of game time, 1280x720), read
+  // from the page's file system; scripts/test-web compares it with the native one.
+  {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(`${url}?args=${encodeURIComponent('--screenshot /tmp/house.png --scene GamePlay --at 1 --size 1280x720 --data-dir /data/shot')}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure)', { timeout: 120000, polling: 100 });
+    const r = await page.evaluate(() => ({ status: tiptoe.exitStatus, failure: tiptoe.failure,
+      png: FS.analyzePath('/tmp/house.png').exists ? Array.from(FS.readFile('/tmp/house.png')) : [] }));
+    if (r.failure || r.status !== 0 || r.png.length === 0) { console.error('screenshot in the page: status', r.status, r.failure || ''); failed = true; }
+    else fs.writeFileSync(path.join(out, 'house.web.png'), Buffer.from(r.png));
+    await page.close();
+  }
   // 2. A reload keeps the stored data: the first launch, then `events` in the reloaded page.
   {
     const page = await browser.newPage();
@@ -100,8 +113,12 @@ try {
     // house's first drawn frame.
     report.navigationMs = first.ms;
     await new Promise((r) => setTimeout(r, 3000));  // a few seconds of play before the picture
+    report.frameMs = await page.evaluate(() => {
+      const f = (tiptoe.frameMs || []).slice(30).sort((a, b) => a - b);  // past the first frames' uploads
+      return f.length ? { frames: f.length, median: f[Math.floor(f.length / 2)], p95: f[Math.floor(f.length * 0.95)] } : null;
+    });
     const png = await page.screenshot({ type: 'png' });
-    fs.writeFileSync(path.join(out, 'house.web.png'), png);
+    fs.writeFileSync(path.join(out, 'play.web.png'), png);
     const errs = await page.evaluate(() => tiptoe.errors);
     fs.writeFileSync(path.join(out, 'play.web.err'), errs.map((l) => l + '\n').join(''));
     // Offline: the service worker's copy plays the house again with the network cut.

@@ -46,7 +46,7 @@ class Collector {
         for (const auto& sl : rl["scopeLogs"])
           for (const auto& r : sl["logRecords"])
             for (const auto& a : r["attributes"])
-              if (a["key"] == "event.sequence") batch.push_back(std::stoll(a["value"]["intValue"].get<std::string>()));
+              if (a["key"].get<std::string>() == "event.sequence") batch.push_back(std::stoll(a["value"]["intValue"].get<std::string>()));
       if (maxRecords > 0 && batch.size() > maxRecords) {
         res.status = 413;
         return;

@@ -79,7 +79,8 @@ click_on() {
 no_line() { [ "$(seen "$1")" -eq "${2:-0}" ] || fail "unexpected '$1'"; }
 
 : >"$trace"
-TIPTOE_INPUT_TRACE=$trace SDL_AUDIODRIVER=dummy "$exe" --scene-dir "$root/scenes" --data-dir "$tmp/data" \
+# X11 by name: the suite around this script exports the offscreen driver for its headless runs.
+TIPTOE_INPUT_TRACE=$trace SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" --scene-dir "$root/scenes" --data-dir "$tmp/data" \
   --size 1280x720 >"$tmp/game.out" 2>"$tmp/game.err" &
 game=$!
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct SightCase {
   float margin;
   bool seen;
 };
+
+// The listed case reads as its question: where the child stands and what the parent decides.
+void PrintTo(const SightCase& c, std::ostream* os) {
+  *os << "a child at (" << c.child.x << ", " << c.child.y << ", " << c.child.z << ") with " << c.margin
+      << " m of margin is " << (c.seen ? "seen" : "unseen");
+}
 
 class ParentSight : public test::Gameplay, public ::testing::WithParamInterface<SightCase> {};
 

@@ -86,6 +86,7 @@ void GameLoop::handle(const PlatformEvent& e) {
 }
 
 bool GameLoop::frame() {
+  const double began = clock_.now();
   events_.clear();
   platform_.pollEvents(events_);
   for (const auto& e : events_) handle(e);
@@ -108,6 +109,7 @@ bool GameLoop::frame() {
   renderer_.render(world_, window_.width(), window_.height());
   window_.present();
   ++frames_;
+  if (settings_.frameDone) settings_.frameDone(clock_.now() - began);
   if (settings_.runSeconds > 0 && clock_.now() - start_ >= settings_.runSeconds) stop_ = true;
   if (stop_) return false;
   platform_.sleep(pacer_.nextWait());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/MemoryPressure.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/platform/NullPlatform.h"
@@ -104,6 +106,20 @@ TEST_F(Loop, TicksPresentsAndWaitsOutTheFrameCap) {
   EXPECT_EQ(world.time().frameCount, 3);
   EXPECT_EQ(window.presented(), 3);
   EXPECT_NEAR(platform.slept(), 3 * (1.0 / 30 - 0.01), 1e-9);
+}
+
+TEST_F(Loop, ReportsEachFramesOwnTimeWithoutTheWaitForTheNext) {
+  loopSettings.frameCap = 30;
+  loopSettings.beforeTick = [this] {
+    clock.advance(0.007);  // the work inside a frame
+    return true;
+  };
+  std::vector<double> took;
+  loopSettings.frameDone = [&took](double seconds) { took.push_back(seconds); };
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop().frame());
+  ASSERT_EQ(took.size(), 3u);
+  for (double t : took) EXPECT_NEAR(t, 0.007, 1e-9);
+  EXPECT_NEAR(platform.slept(), 3 * (1.0 / 30 - 0.007), 1e-9) << "the wait happens, outside the figure";
 }
 
 TEST_F(Loop, TheScreenFollowsTheWindowAndF11TogglesFullScreen) {

@@ -31,6 +31,9 @@ struct LoopSettings {
   // Called each frame after input and before World::tick (a driver script sets its input
   // there); false stops the loop before that tick.
   std::function<bool()> beforeTick;
+  // Called after each drawn frame, before the wait for the next, with the clock seconds the
+  // frame took (events, tick, render and present): a measure of our own time per frame.
+  std::function<void(double seconds)> frameDone;
   InputTuning input;
 };
 

@@ -19,8 +19,9 @@ namespace {
 const char* kBakeUsage =
     "usage: tiptoe bake-lighting [--scene NAME|FILE] [--scene-dir DIR] [--check]\n"
     "\n"
-    "  Bakes the scene's ambient occlusion per vertex from its static boxes and writes it to\n"
-    "  the file its BakedLighting component's bakedFile names, relative to the scene folder.\n"
+    "  Bakes the light on the scene's floors per vertex (the ambient occlusion of its static\n"
+    "  boxes, the light of its baked lamps with the boxes' shadows) and writes it to the file\n"
+    "  its BakedLighting component's bakedFile names, relative to the scene folder.\n"
     "\n"
     "  --scene S       scene name or path (default GamePlay)\n"
     "  --scene-dir DIR folder that scene names resolve in\n"
@@ -42,7 +43,7 @@ int bake(const std::string& scene, const std::string& sceneDir, bool check) {
   world.findObjectsOfType(found);
   if (found.empty() || found.front()->bakedFile.empty()) return fail(2, scene + ": no BakedLighting with a bakedFile");
   const std::string path = world.scenes().sceneDirectory() + "/" + found.front()->bakedFile;
-  const nlohmann::json fresh = eng::gfx::bakeAmbientOcclusion(world);
+  const nlohmann::json fresh = eng::gfx::bakeLighting(world);
   if (check) {
     std::ifstream in(path);
     const nlohmann::json old = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();

@@ -1,6 +1,7 @@
-// `tiptoe bake-lighting`: bakes a scene's ambient occlusion per vertex from its static boxes
-// (engine/gfx/BakedLighting.h) into the file its BakedLighting component names, so the game
-// loads it at start. Run it (scripts/bake-lighting) after moving walls or furniture; the suite
+// `tiptoe bake-lighting`: bakes the light on a scene's floors per vertex, the ambient occlusion
+// of its static boxes and the light of its baked lamps with their shadows
+// (engine/gfx/BakedLighting.h), into the file its BakedLighting component names, so the game
+// loads it at start. Run it (scripts/bake-lighting) after moving walls, furniture or lamps; the suite
 // fails while the file is stale.
 //   tiptoe bake-lighting [--scene NAME|FILE] [--scene-dir DIR] [--check]
 #pragma once

@@ -66,7 +66,7 @@ const char* kUsage =
     "  events           list the analytics events queued on this device (tiptoe events --help)\n"
     "  types            the scene format: every component, its fields and methods (tiptoe types --help)\n"
     "  bake-navmesh     write a scene's baked navigation mesh (tiptoe bake-navmesh --help)\n"
-    "  bake-lighting    write a scene's baked ambient occlusion (tiptoe bake-lighting --help)\n";
+    "  bake-lighting    write a scene's baked floor light (tiptoe bake-lighting --help)\n";
 
 // The flags that take a path or a name; an empty one (--scene "") is refused rather than read as
 // none. (An empty number is refused by its own range check.)

@@ -9,7 +9,7 @@ namespace eng {
 // Bases come before the types derived from them.
 void registerGfxTypes(TypeRegistry& r) {
   r.add<gfx::RenderEnvironment>("RenderEnvironment", "ambient light and background colour");
-  r.add<gfx::BakedLighting>("BakedLighting", "the level's baked ambient occlusion, applied at start");
+  r.add<gfx::BakedLighting>("BakedLighting", "the level's baked floor light (occlusion, lamps), applied at start");
 }
 
 }  // namespace eng

@@ -83,7 +83,8 @@ void SceneCollector::walk(GameObject& o, const Matrix4& parent, const void* outl
     } else if (auto* light = dynamic_cast<Light*>(c)) {
       if (light->lit())
         lamps_.push_back({model.translation(), model.transformVector({0, 0, 1}).normalized(),
-                          light->lightType == LightType::Directional, scaled(light->color, light->intensity), light->range});
+                          light->lightType == LightType::Directional, scaled(light->color, light->intensity), light->range,
+                          light->baked});
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
       if (sr->visible()) {
         const int tex = textureId(sr->sprite);
@@ -192,7 +193,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
     } else if (l.range > 0) {
       const Bounds reach{l.position - Vector3{l.range, l.range, l.range}, l.position + Vector3{l.range, l.range, l.range}};
       if (!frustum.intersects(reach)) continue;
-      points.push_back({distance(l.position, v.position) - l.range, {l.position, l.range, l.color}});
+      points.push_back({distance(l.position, v.position) - l.range, {l.position, l.range, l.color, l.baked}});
     }
   }
   std::stable_sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -227,8 +228,10 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
     const Vector3 ax = it.model.transformVector({1, 0, 0}), ay = it.model.transformVector({0, 1, 0}),
                   az = it.model.transformVector({0, 0, 1});
     const bool mirrored = dot(cross(ax, ay), az) < 0;
-    MeshDraw d{it.mesh, it.texture, depth, instanceOf(it.model, it.color), 0, mirrored};
+    const bool baked = meshes.mesh(it.mesh).bakedLight;
+    MeshDraw d{it.mesh, it.texture, depth, instanceOf(it.model, it.color), 0, mirrored, baked};
     for (std::size_t i = 0; i < out.points.size(); ++i) {
+      if (baked && out.points[i].baked) continue;  // its light is in the vertex colours
       // Sphere against box: the squared distance from the light to the nearest point of the box.
       const PointLightData& l = out.points[i];
       const Vector3 q{std::clamp(l.position.x, b.min.x, b.max.x), std::clamp(l.position.y, b.min.y, b.max.y),

@@ -47,6 +47,8 @@ struct MeshDraw {
   std::uint32_t lights = 0;
   // A negative scale turns the model inside out: its faces wind the other way on screen.
   bool mirrored = false;
+  // The mesh carries its light baked (MeshData::bakedLight): `lights` holds no baked lamp.
+  bool bakedLight = false;
 };
 
 struct OutlineDraw {
@@ -61,6 +63,7 @@ struct PointLightData {
   Vector3 position;
   float range;
   Color color;  // times intensity
+  bool baked;   // already in the baked meshes' vertex colours
 };
 
 struct ViewSetup {
@@ -112,6 +115,7 @@ class SceneCollector {
     bool directional;
     Color color;
     float range;
+    bool baked;
   };
   struct OutlineStyle {
     Color color;

@@ -60,7 +60,7 @@ void upload(GLint internalFormat, GLenum format, int channels, int w, int h, con
 struct LitProgram {
   GLuint id = 0;
   GLint viewProj = -1, tile = -1, ambient = -1, toSun = -1, sunColor = -1, pointCount = -1, pointPos = -1,
-        pointColor = -1, texture = -1;
+        pointColor = -1, texture = -1, baked = -1;
 };
 
 struct GpuMesh {
@@ -183,6 +183,7 @@ Status GlRenderer::init() {
     l.pointPos = glGetUniformLocation(l.id, "uPointPosRange");
     l.pointColor = glGetUniformLocation(l.id, "uPointColor");
     l.texture = glGetUniformLocation(l.id, "uTexture");
+    l.baked = glGetUniformLocation(l.id, "uBaked");
   }
   auto depth = buildProgram(shaders::kDepthVertex, shaders::kDepthFragment);
   if (!depth) return Status::fail("depth shader: " + depth.error());
@@ -418,6 +419,7 @@ void GlRenderer::drawOpaque() {
       bound = variant;
     }
     setPointLights(p, draws[r.first].lights);
+    glUniform1f(p.baked, draws[r.first].bakedLight ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteTexture_);
     glUniform1f(p.tile, tex ? tex->tileMetres : 0.0f);
@@ -495,6 +497,7 @@ void GlRenderer::drawTransparent() {
       bound = variant;
     }
     setPointLights(p, d.lights);
+    glUniform1f(p.baked, d.bakedLight ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteTexture_);
     glUniform1f(p.tile, tex ? tex->tileMetres : 0.0f);
     const GpuMesh& m = mesh(d.mesh);

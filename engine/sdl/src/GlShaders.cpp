@@ -84,6 +84,7 @@ uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];  // xyz position, w 1 / range^2 (per square metre)
 uniform vec3 uPointColor[8];
+uniform float uBaked;  // 1: the vertex colour is the light baked there (MeshData::bakedLight); 0: a tint
 // All light is summed per vertex: on a software renderer the pixels are the cost, and the
 // renderer cuts large lit boxes into cells so the point lights still fall off across them.
 out vec3 vLit;  // colour times ambient, sun and point light
@@ -99,15 +100,16 @@ void main() {
   vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x), c1 = vec3(iRow0.y, iRow1.y, iRow2.y), c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
   vec3 k0 = cross(c1, c2);
   vec3 n = normalize((k0 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(dot(c0, k0)));
-  // Ambient comes a little more from above.
-  vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+  // Ambient comes a little more from above. A baked mesh's vertex colour is, in place of a
+  // tint, its ambient and sun (with their occlusion) and its baked lamps' light, as below.
+  vec3 light = mix(uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0), aColor.rgb, uBaked);
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPosRange[i].xyz - world;
     float d2 = dot(d, d);
     float f = max(1.0 - d2 * uPointPosRange[i].w, 0.0);
     light += uPointColor[i] * (f * f * max(dot(n, d), 0.0) * inversesqrt(d2 + 1e-4));
   }
-  vLit = iColor.rgb * aColor.rgb * light;
+  vLit = iColor.rgb * mix(aColor.rgb, vec3(1.0), uBaked) * light;
   vAlpha = iColor.a * aColor.a;
 #ifdef TEXTURED
   vec2 metres = vec2(length(toWorld(vec4(aUAxis, 0.0))), length(toWorld(vec4(aVAxis, 0.0))));

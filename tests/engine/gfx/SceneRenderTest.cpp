@@ -9,6 +9,7 @@
 #include "GlFixture.h"
 #include "engine/core/MemoryPressure.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/MeshLibrary.h"
 #include "engine/gfx/RenderEnvironment.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -156,6 +157,35 @@ TEST_F(SceneRender, APointLightFallsOffAcrossALargeFloor) {
     world.destroy(&floor->gameObject());
     world.runFrames(1, 0);
   }
+}
+
+TEST_F(SceneRender, ABakedMeshShowsItsBakedLightPlusOnlyTheLampsNotBaked) {
+  // A cube whose vertex colours are baked light (an orange 0.5, 0.25, 0): the ambient and a
+  // baked lamp are in it already, so only an unbaked lamp adds to it; a plain cube beside it
+  // is still lit by the baked lamp.
+  eng::gfx::MeshData baked = eng::gfx::MeshLibrary::instance().mesh(eng::gfx::MeshLibrary::instance().find("cube"));
+  for (auto& v : baked.vertices) v.color = {0.5f, 0.25f, 0, 1};
+  baked.bakedLight = true;
+  eng::gfx::MeshLibrary::instance().add("baked test cube", std::move(baked));
+  MeshRenderer* cube = box("Baked", {0, 0, 0});
+  cube->mesh = "baked test cube";
+  const auto bakedPixel = [&] { return frame().atScreen(W / 2, H / 2); };
+  const eng::gfx::Rgba alone = bakedPixel();
+  EXPECT_NEAR(alone.r, 128, 2) << "the baked light as it is: no ambient on top";
+  EXPECT_NEAR(alone.g, 64, 2);
+  EXPECT_EQ(alone.b, 0);
+
+  Light* fixed = lamp({0, 0, -1.5f});
+  fixed->baked = true;
+  const eng::gfx::Rgba withBakedLamp = bakedPixel();
+  EXPECT_EQ(withBakedLamp.r, alone.r) << "a baked lamp is not counted twice";
+  EXPECT_EQ(withBakedLamp.b, alone.b);
+  cube->mesh = "cube";
+  EXPECT_GT(centre(), brightness(alone) + 60) << "the baked lamp still lights what is not baked";
+
+  cube->mesh = "baked test cube";
+  fixed->baked = false;
+  EXPECT_GT(brightness(bakedPixel()), brightness(alone) + 60) << "a lamp that is not baked adds to the bake";
 }
 
 TEST_F(SceneRender, ASlabShowsEveryFaceButItsMinusZOne) {

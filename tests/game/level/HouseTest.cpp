@@ -195,7 +195,7 @@ TEST_F(House, TheBakedLightingIsTheLevels) {
   std::ifstream in(std::string(TIPTOE_SOURCE_DIR "/scenes/") + found[0]->bakedFile);
   ASSERT_TRUE(in) << found[0]->bakedFile << " is missing: run scripts/bake-lighting";
   const nlohmann::json baked = nlohmann::json::parse(in, nullptr, false);
-  const nlohmann::json fresh = eng::gfx::bakeAmbientOcclusion(world);
+  const nlohmann::json fresh = eng::gfx::bakeLighting(world);
   ASSERT_GE(fresh["objects"].size(), 7u) << "a floor for each room";
   EXPECT_EQ(eng::gfx::bakeDifference(baked, fresh), "") << "run scripts/bake-lighting";
   auto* floor = obj("Environment/Kitchen/Floor")->getComponent<eng::MeshRenderer>();

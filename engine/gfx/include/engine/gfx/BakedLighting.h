@@ -1,11 +1,15 @@
-// BakedLighting: ambient occlusion baked per vertex for a level's static boxes, so corners,
-// the floor along the walls and the floor under furniture darken as they do in a room. The
-// bake (`tiptoe bake-lighting`) cuts every face of each static box renderer into cells of
-// about `cellMetres` and, at each corner, casts a fixed fan of rays over the face's side: the
-// nearer the static boxes they meet (within `reach` metres), the darker the corner. The scene's
+// BakedLighting: the light of a level's fixed sources baked per vertex into its floors, so the
+// floor darkens along the walls and under the furniture, and each room's lamps light it with
+// the shadows of the static boxes between. The bake (`tiptoe bake-lighting`) cuts each floor's
+// top into cells of about `cellMetres` and, at each corner, adds up what the lit shader would:
+// the ambient and the sun, darkened by a fixed fan of rays over the floor (the nearer the static
+// boxes they meet within `reach` metres, the darker), and every lit `baked` point light with the
+// shader's colour, range and falloff, times the share of five points of its bulb that Bullet
+// ray tests (the world's physics) see with no static solid box between. The scene's
 // BakedLighting component loads the file at start and gives each listed renderer a mesh of its
-// own ("baked <path>") whose vertex colours carry the result; the point lights still shade it
-// in real time at its vertices. A stale file (the level changed since the bake) fails the suite.
+// own ("baked <path>") whose vertex colours are that light (MeshData::bakedLight): the renderer
+// adds only the lamps that are not baked (a lamp one switches) to it. A stale file (the level
+// or its lights changed since the bake) fails the suite.
 #pragma once
 #include <string>
 
@@ -21,7 +25,7 @@ class World;
 
 namespace eng::gfx {
 
-struct AmbientBakeSettings {
+struct LightingBakeSettings {
   float cellMetres = 0.5f;  // cell size across each face
   float reach = 0.8f;       // metres a ray looks for an occluder
   float strength = 0.6f;    // darkening of a fully closed corner, 0..1
@@ -29,11 +33,14 @@ struct AmbientBakeSettings {
 
 // The renderers the bake covers: the floors, a MeshRenderer drawing the built-in "cube" or
 // "slab" at most 0.5 m thick and at least 1.5 m across, on an object that, or whose parent, has
-// a static solid BoxCollider, once each by path (a path two objects share is left out). Their occluders: every static solid BoxCollider.
-nlohmann::json bakeAmbientOcclusion(World& world, const AmbientBakeSettings& settings = {});
+// a static solid BoxCollider, once each by path (a path two objects share is left out). Their
+// occluders, for the occlusion and the lamps' shadows: every static solid BoxCollider. Each
+// vertex's light is three values (red, green, blue), 255 for 1.0, at most 510.
+nlohmann::json bakeLighting(World& world, const LightingBakeSettings& settings = {});
 
 // The first difference between two bakes ("" when they match): the renderers and their cells
-// exactly, each vertex's value within 2 of 255 (rounding may differ between machines).
+// and the number of baked lamps exactly, each vertex's values within 2 of 255 (rounding may
+// differ between machines).
 std::string bakeDifference(const nlohmann::json& baked, const nlohmann::json& fresh);
 
 // The bake as the file holds it: the settings, then one renderer a line.
@@ -51,7 +58,7 @@ class BakedLighting : public Component {
   void Start() override;
 
   static void Bind(TypeBuilder<BakedLighting>& t) {
-    t.field("bakedFile", &BakedLighting::bakedFile, "baked ambient occlusion, relative to the scene folder");
+    t.field("bakedFile", &BakedLighting::bakedFile, "baked floor light, relative to the scene folder");
   }
 };
 

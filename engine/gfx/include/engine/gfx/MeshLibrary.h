@@ -37,6 +37,9 @@ struct MeshData {
   // Every triangle's corners share one normal (boxes, planes, the generated low-poly
   // meshes): the faceted look survives any lighting; filled by MeshLibrary::add.
   bool flatFaces = false;
+  // The vertex colours are the light baked at each vertex (the ambient and the sun with their
+  // occlusion, the baked lamps), not a tint: the renderer adds only the unbaked lamps to it.
+  bool bakedLight = false;
 };
 
 // Appends a triangle, turned to face along `outward` (so generators need not mind winding).

@@ -1,5 +1,8 @@
 // Light: a directional or point light the renderer shades with while it is enabled
 // (a lamp switched on and off). A directional light shines along its transform's forward.
+// A `baked` point light is a fixed lamp that is never switched or moved: the lighting bake
+// (`tiptoe bake-lighting`) carries its light, with shadows, into the baked floors' vertices, and
+// the renderer leaves it out of their real-time shading (everything else it lights as usual).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,6 +18,7 @@ class Light final : public Component {
   Color color = Color::white();
   float intensity = 1;  // multiplier of the colour
   float range = 10;     // metres; point lights fade out to nothing at this distance
+  bool baked = false;   // point light whose light on the baked floors comes from the bake
 
   bool lit() const { return isActiveAndEnabled() && intensity > 0; }
 
@@ -22,7 +26,8 @@ class Light final : public Component {
     t.field("lightType", &Light::lightType, "0 directional, 1 point")
         .field("color", &Light::color, "light colour").range(0, 1)
         .field("intensity", &Light::intensity, "colour multiplier")
-        .field("range", &Light::range, "point light reach, metres");
+        .field("range", &Light::range, "point light reach, metres")
+        .field("baked", &Light::baked, "fixed lamp: its light on the baked floors comes from the lighting bake");
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BakeCommandLine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -62,28 +63,6 @@ int bake(const std::string& scene, const std::string& sceneDir, bool check) {
 
 }  // namespace
 
-int runBakeLightingCommand(int argc, char** argv) {
-  std::string scene = "GamePlay";
-  std::string sceneDir = TIPTOE_SCENE_DIR;
-  bool check = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (a == "--help") {
-      std::fputs(kBakeUsage, stdout);
-      return 0;
-    }
-    if (a == "--check") {
-      check = true;
-    } else if ((a == "--scene" || a == "--scene-dir") && i + 1 < argc) {
-      (a == "--scene" ? scene : sceneDir) = argv[++i];
-    } else {
-      return fail(2, "unknown argument '" + std::string(a) + "' (see --help)");
-    }
-  }
-  auto previous = eng::Prefs::install(eng::makeMemoryStore());
-  int code = bake(scene, sceneDir, check);
-  eng::Prefs::install(std::move(previous));
-  return code;
-}
+int runBakeLightingCommand(int argc, char** argv) { return runBakeCommandLine(argc, argv, kBakeUsage, bake, fail); }
 
 }  // namespace tiptoe

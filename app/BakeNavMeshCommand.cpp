@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BakeCommandLine.h"
 #include "engine/core/FileText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -88,29 +89,6 @@ int bake(const std::string& scene, const std::string& sceneDir, bool check) {
 
 }  // namespace
 
-int runBakeNavMeshCommand(int argc, char** argv) {
-  std::string scene = "GamePlay";
-  std::string sceneDir = TIPTOE_SCENE_DIR;
-  bool check = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (a == "--help") {
-      std::fputs(kBakeUsage, stdout);
-      return 0;
-    }
-    if (a == "--check") {
-      check = true;
-    } else if ((a == "--scene" || a == "--scene-dir") && i + 1 < argc) {
-      (a == "--scene" ? scene : sceneDir) = argv[++i];
-    } else {
-      return fail(2, "unknown argument '" + std::string(a) + "' (see --help)");
-    }
-  }
-
-  auto previous = eng::Prefs::install(eng::makeMemoryStore());
-  int code = bake(scene, sceneDir, check);
-  eng::Prefs::install(std::move(previous));
-  return code;
-}
+int runBakeNavMeshCommand(int argc, char** argv) { return runBakeCommandLine(argc, argv, kBakeUsage, bake, fail); }
 
 }  // namespace tiptoe

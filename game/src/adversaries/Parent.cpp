@@ -12,6 +12,7 @@
 #include "game/hub/GameManager.h"
 #include "game/hud/AlertHud.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/modes/HurryMode.h"
 
 namespace Tamsel {
 
@@ -46,6 +47,13 @@ void Parent::Bind(eng::TypeBuilder<Parent>& t) {
       .field("parentType", &Parent::parentType, "0 father (sits at the first waypoint), 1 mother (patrols)")
       .readOnly("distance", &Parent::distance, "metres to the child while pursuing, else infinity")
       .method("Attack_Func", &Parent::Attack_Func, "start the punishment; the attack clip's event");
+}
+
+eng::Routine Parent::StartRoutine() {
+  co_await Ai_System::StartRoutine();
+  const GameManager* gm = GM.get();
+  if (const HurryMode* hurry = gm ? gm->hurry() : nullptr; hurry && parentType == ParentType::Father)
+    walkingSpeed = hurry->fatherWalkingSpeed;
 }
 
 void Parent::FixedUpdate() {

@@ -27,6 +27,8 @@ class Parent : public Ai_System {
   bool detectKid = false;  // sees the child; changed only by the perception step
   ParentType parentType = ParentType::Father;  // any value but Father behaves as Mother
 
+  // The hub's wait, then the mode's pace: in Hurry the father walks at the section's speed.
+  eng::Routine StartRoutine() override;
   // Act on the current state, perceive, decide.
   void FixedUpdate() override;
   // Keeps a seated father exactly on his seat: the agent moves and turns its object every frame.

@@ -19,6 +19,8 @@ void HurryMode::Bind(eng::TypeBuilder<HurryMode>& t) {
       .field("clockPanel", &HurryMode::clockPanel, "the HUD's clock, shown only in Hurry")
       .field("clockText", &HurryMode::clockText, "minutes and seconds left")
       .field("warningSting", &HurryMode::warningSting, "the sting at warningAt seconds left")
+      .field("loseTitle", &HurryMode::loseTitle, "the lose panel's title; says timeUpTitle when time runs out")
+      .field("timeUpTitle", &HurryMode::timeUpTitle, "the lose panel's title for a house lost on the clock")
       .readOnly("timeLeft", &HurryMode::timeLeft, "game seconds left on the house clock")
       .readOnly("warned", &HurryMode::warned, "the warning sting has sounded");
 }
@@ -56,6 +58,7 @@ void HurryMode::FixedUpdate() {
     timeLeft = 0;
     running_ = false;
     showClock();
+    if (eng::ui::Text* title = loseTitle.get()) title->text = timeUpTitle;
     gm->GameLost();
     return;
   }

@@ -32,10 +32,11 @@ using Tamsel::HurryMode;
 const char* kHurryScene = R"(
   {"name": "Modes", "children": [{"name": "Hurry", "components": [{"type": "HurryMode", "fields": {
      "timeLimit": 2, "warningAt": 1, "fatherWalkingSpeed": 3.5, "dogCatchSeconds": 4,
-     "clockPanel": "Clock", "clockText": "Clock/Time:Text", "warningSting": "alertSting"}}]}]},
+     "clockPanel": "Clock", "clockText": "Clock/Time:Text", "warningSting": "alertSting",
+     "loseTitle": "Lose/Title:Text"}}]}]},
   {"name": "Clock", "active": false, "children": [{"name": "Time", "components": [{"type": "Text"}]}]},
   {"name": "General"},
-  {"name": "Lose", "active": false},
+  {"name": "Lose", "active": false, "children": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": "Caught!"}}]}]},
   {"name": "Audio", "components": [{"type": "AudioManager", "fields": {"sfx": "Audio/Sfx:AudioSource"}}],
    "children": [{"name": "Sfx", "components": [{"type": "AudioSource"}]}]},
   {"name": "Tasks", "components": [{"type": "TaskManager", "fields": {"tasks": ["T0"]}}]},
@@ -86,6 +87,7 @@ TEST_F(HurryHouse, TheClockLosesOnTheStepTheTimeRunsOutAndNotBefore) {
   EXPECT_FALSE(obj("Lose")->activeSelf());
   world.runFor(2.1);  // real seconds
   EXPECT_TRUE(obj("Lose")->activeSelf()) << "the lose panel 2 s later, as the rules show it";
+  EXPECT_EQ(comp<eng::ui::Text>("Lose/Title")->text, "Time's up!");
   EXPECT_FLOAT_EQ(hurry->secondsLeft(), 0);
 }
 

@@ -5,6 +5,8 @@
 // at `fatherWalkingSpeed` and the dog catches after `dogCatchSeconds`. In any other mode the
 // section does nothing and its clock stays hidden.
 #pragma once
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,6 +25,8 @@ class HurryMode : public eng::Component {
   eng::Ref<eng::GameObject> clockPanel;  // the HUD's clock; shown only in Hurry
   eng::Ref<eng::ui::Text> clockText;     // "m:ss" left on the clock
   eng::AudioClipRef warningSting;        // played through the audio manager's effects
+  eng::Ref<eng::ui::Text> loseTitle;     // the lose panel's title, which says why when time runs out
+  std::string timeUpTitle = "Time's up!";
 
   // Arms the clock when the hub plays this house in Hurry with this section; else hides it.
   void Start() override;

@@ -13,6 +13,7 @@
 #include "game/hub/GameManager.h"
 #include "game/hud/AlertHud.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/night/Night.h"
 
 namespace Tamsel {
 
@@ -135,7 +136,9 @@ void Parent::DetectPlayer() {
   GameManager* gm = GM.get();
   const eng::Transform& eye = eyePoint ? eyePoint->transform() : transform();
   const eng::Vector3 e = eye.position();
-  const auto found = eng::Physics::OverlapSphere(e, viewDistance, static_cast<std::uint32_t>(playerLayer));
+  // In a dark house the radius is the night's: short, but long toward a lit torch.
+  const float radius = Night::SightRadius(viewDistance);
+  const auto found = eng::Physics::OverlapSphere(e, radius, static_cast<std::uint32_t>(playerLayer));
   if (found.empty()) {
     detectKid = false;
     return;

@@ -26,6 +26,7 @@ struct RunOptions {
   bool autoplay = false;   // a bot plays the level to its escape instead (Autoplay.h)
   bool monkey = false;     // random input for `seconds`, invariants checked (Monkey.h)
   std::uint64_t seed = 0;
+  int mode = -1;           // --mode: the game mode the house plays (0 free, 1 Night, 2 Hurry); -1: as stored
   int width = 0, height = 0;  // --size: the screen laid out for, pixels; 0: kHeadlessWidth x kHeadlessHeight
   float density = 0;          // --density: pixels per density-independent unit; 0: kHeadlessDensity
   double frameStep = 0;       // --frame-step: seconds each headless frame advances; 0: the fixed step

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
+#include "game/core/Data.h"
 
 namespace tiptoe {
 
@@ -12,6 +13,9 @@ std::unique_ptr<eng::World> openSession(SessionOptions options) {
   eng::Random::InitState(options.seed);
   const std::string dataDir = options.dataDir.empty() ? eng::defaultDataDir() : options.dataDir;
   eng::Prefs::install(eng::openStoreOrMemory(dataDir + "/prefs.db"));
+  // The menu stores the chosen card before the house loads; --mode does the same, so the
+  // house reads it as it would after the menu.
+  if (options.mode >= 0) Tamsel::Data::SetData_Int(Tamsel::Data::Mode, options.mode);
   eng::WorldSettings settings;
   settings.sceneDirectory = options.sceneDir;
   settings.clock = options.clock;

@@ -21,6 +21,7 @@ struct SessionOptions {
   unsigned long long seed = 0;                // --seed
   eng::Clock* clock = nullptr;                // null: a manual clock the runner steps
   std::unique_ptr<eng::AudioBackend> audio;   // null: the silent backend
+  int mode = -1;                              // --mode: stored as the menu's card would; -1: left as stored
 };
 
 // Sets the run up and returns its booted world, or prints the error and returns null (the

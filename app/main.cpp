@@ -8,7 +8,7 @@
 //   tiptoe --headless --scene FILE|NAME --seconds S [--seed N] [--data-dir DIR]
 //   tiptoe --headless --scene FILE|NAME --drive SCRIPT [--seed N] [--data-dir DIR]
 //   tiptoe --headless ... --record-audio FILE.wav   (the run's mixed sound, and its loudness)
-//   tiptoe --headless --autoplay [--scene FILE|NAME] [--seed N] [--data-dir DIR]
+//   tiptoe --headless --autoplay [--scene FILE|NAME] [--seed N] [--mode N] [--data-dir DIR]
 //   tiptoe --headless --monkey [--scene FILE|NAME] --seed N --seconds S    (Monkey.h)
 //   tiptoe types [--json | --markdown]
 //   tiptoe bake-navmesh [--scene NAME|FILE] [--check]
@@ -35,6 +35,7 @@
 #include "NumberFlags.h"
 #include "TypesCommand.h"
 #include "WindowRunner.h"
+#include "game/core/GameMode.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ const char* kUsage =
     "  --frame-step S   (with --headless) seconds each frame advances (0.001 to 0.25; default the\n"
     "                   fixed step, 0.02); game time and the answers of a script stay the same\n"
     "  --seed N         seed for the random source (default 0)\n"
+    "  --mode N         play the house in game mode N as the menu's card would: 0 free, 1 Night,\n"
+    "                   2 Hurry (stored under ModeNumber_; default: the stored mode)\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
     "  --settings FILE  endpoint settings (remote configuration, country, collector; see\n"
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
       if (!tiptoe::readDecimal(v, tiptoe::kMinFrameStep, tiptoe::kMaxFrameStep, opt.frameStep))
         return usageError(tiptoe::badValue(a, "seconds from 0.001 to 0.25", v));
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
-               a == "--drive" || a == "--record-audio") {
+               a == "--drive" || a == "--record-audio" || a == "--mode") {
       const char* v = value(a);
       if (!v) return usageError(std::string(a) + " needs a value");
       secondsGiven = secondsGiven || a == "--seconds";
@@ -151,6 +154,12 @@ int main(int argc, char** argv) {
         return usageError(tiptoe::badValue(a, "seconds from 0 to 86400", v));
       else if (a == "--seed" && !tiptoe::readWhole(v, 0, UINT64_MAX, opt.seed))
         return usageError(tiptoe::badValue(a, "a whole number from 0 to 18446744073709551615", v));
+      else if (a == "--mode") {
+        std::uint64_t mode = 0;
+        if (!tiptoe::readWhole(v, 0, Tamsel::kGameModeCount - 1, mode))
+          return usageError(tiptoe::badValue(a, "a game mode: 0 (free), 1 (Night) or 2 (Hurry)", v));
+        opt.mode = static_cast<int>(mode);
+      }
     } else if (int took = tiptoe::parseWindowFlag(argc, argv, i, window, windowError)) {
       if (took < 0) return usageError(windowError);
     } else {

@@ -42,6 +42,7 @@
 #include "game/settings/Settings.h"
 #include "game/settings/Settings_Controls.h"
 #include "game/menu/Splash.h"
+#include "game/modes/HurryMode.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/lock/ElectricLock.h"
@@ -125,6 +126,7 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<Studyroom_Bed, TriggerSystem>("Studyroom_Bed", "the study desk: study mode while inside");
   r.add<WindowOut, TriggerSystem>("WindowOut", "the window: completes task 4 once");
   r.add<EndingTrigger, TriggerSystem>("EndingTrigger", "the exit: completes the last task");
+  r.add<HurryMode>("HurryMode", "the Hurry mode's numbers and its house clock");
   r.add<Captions>("Captions", "the HUD's caption line for warning sounds");
   r.add<AlertHud>("AlertHud", "the HUD's eye, dog ring, alert sting and catch fade");
   r.add<MainMenu>("MainMenu", "the main menu: play, modes, privacy and quit");

@@ -4,8 +4,14 @@
 #include "game/interaction/PlayerManager.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/lock/ElectricLock.h"
+#include "game/modes/HurryMode.h"
 
 namespace Tamsel {
+
+void GameManager::Awake() {
+  RegisterSceneSingleton(instacne, this);
+  mode = StoredGameMode();
+}
 
 void GameManager::Bind(eng::TypeBuilder<GameManager>& t) {
   t.field("player", &GameManager::player, "the player")
@@ -17,6 +23,8 @@ void GameManager::Bind(eng::TypeBuilder<GameManager>& t) {
       .field("isAlert", &GameManager::isAlert, "the father is alerted (exhaust button) and pursues unseen")
       .field("isCleaning", &GameManager::isCleaning, "a punishment is running")
       .field("cleaningFast", &GameManager::cleaningFast, "fast cleaning granted for the running punishment")
+      .readOnly("mode", &GameManager::mode, "the mode the house is played in, from ModeNumber_ at start")
+      .field("hurryMode", &GameManager::hurryMode, "the Hurry mode's section: its clock and numbers")
       .field("spritsParent", &GameManager::spritsParent, "parent of the dirty spots; hidden outside a punishment")
       .field("spritsRenderer", &GameManager::spritsRenderer, "the dirty spots' sprites; N of them make N-1 to clean")
       .field("cleaningPoint", &GameManager::cleaningPoint, "where the caught child is put (position and rotation)")

@@ -14,6 +14,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/GameMode.h"
 #include "game/core/Singletons.h"
 
 namespace Tamsel {
@@ -22,6 +23,7 @@ class PlayerManager;
 class UI_Manager;
 class InventoryManager;
 class ElectricLock;
+class HurryMode;
 
 class GameManager : public eng::Component {
  public:
@@ -38,13 +40,21 @@ class GameManager : public eng::Component {
   bool isCleaning = false;   // a punishment is running
   bool cleaningFast = false; // fast cleaning granted for the running punishment
 
+  // The mode this house is played in, read from "ModeNumber_" when the house starts. Every
+  // system asks here; the free mode plays by the base rules alone.
+  GameMode mode = GameMode::Free;
+  // Each mode's own numbers, a section of the house's scene data. Ask through the accessors
+  // below, which answer only in that mode.
+  eng::Ref<HurryMode> hurryMode;
+
   // The punishment's scene data.
   eng::Ref<eng::GameObject> spritsParent;                    // parent of the dirty spots
   std::vector<eng::Ref<eng::SpriteRenderer>> spritsRenderer;  // the spots' sprites
   eng::Ref<eng::GameObject> cleaningPoint;                   // where the caught child is put
   int total_cleanable = 0;  // spots still to clean in the running punishment (N-1 of N)
 
-  void Awake() override { RegisterSceneSingleton(instacne, this); }
+  // Registers the hub and reads the mode.
+  void Awake() override;
   // Hides the MREC, marks the facade as in gameplay and readies the cleaning.
   void Start() override;
 
@@ -58,6 +68,14 @@ class GameManager : public eng::Component {
   void SetFastCleaning();
   // The skip offer (the HUD's skip button).
   void SkipPunishment();
+
+  // The Hurry section while the house is played in Hurry; null in any other mode.
+  HurryMode* hurry() const { return mode == GameMode::Hurry ? hurryMode.get() : nullptr; }
+  // The mode of the registered hub; the free mode when there is none.
+  static GameMode CurrentMode() {
+    const GameManager* gm = instacne.get();
+    return gm ? gm->mode : GameMode::Free;
+  }
 
   // Counts punishments started; a reward keeps the count it was offered under.
   std::uint32_t punishmentCount() const { return punishments_; }

@@ -1,0 +1,28 @@
+// HurryMode: the Hurry mode's section of the house's scene data and its house clock. In Hurry
+// the whole house must be escaped within `timeLimit` seconds of game time: the clock on the
+// HUD counts down (a pause or a modal ad stops it with the game's time), a sting sounds at
+// `warningAt` seconds left, and at 0 the game is lost through the lose panel. The father walks
+// at `fatherWalkingSpeed` and the dog catches after `dogCatchSeconds`. In any other mode the
+// section does nothing and its clock stays hidden.
+#pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
+
+namespace Tamsel {
+
+class HurryMode : public eng::Component {
+ public:
+  float timeLimit = 300;           // game seconds for the whole house
+  float warningAt = 30;            // game seconds left when the warning sting sounds
+  float fatherWalkingSpeed = 2.1f;  // m/s, the father's patrol and chase in Hurry
+  float dogCatchSeconds = 6;       // seconds in a hungry dog's zone before it catches, in Hurry
+  eng::Ref<eng::GameObject> clockPanel;  // the HUD's clock; shown only in Hurry
+  eng::Ref<eng::ui::Text> clockText;     // "m:ss" left on the clock
+  eng::AudioClipRef warningSting;        // played through the audio manager's effects
+
+  static void Bind(eng::TypeBuilder<HurryMode>& t);
+};
+
+}  // namespace Tamsel

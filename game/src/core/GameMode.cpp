@@ -1,0 +1,26 @@
+#include "game/core/GameMode.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/core/Data.h"
+
+namespace Tamsel {
+
+std::string_view GameModeName(GameMode mode) {
+  switch (mode) {
+    case GameMode::Free: return "Free";
+    case GameMode::Night: return "Night";
+    case GameMode::Hurry: return "Hurry";
+  }
+  return "Free";
+}
+
+GameMode StoredGameMode() {
+  const int stored = Data::GetData_Int(Data::Mode);
+  if (auto mode = GameModeFromNumber(stored)) return *mode;
+  eng::Log::warning(Data::Mode + " holds " + std::to_string(stored) + ", which is no mode: playing the free mode");
+  return GameMode::Free;
+}
+
+}  // namespace Tamsel

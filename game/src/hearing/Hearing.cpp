@@ -11,7 +11,6 @@
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/physics/Collider.h"
 #include "game/adversaries/Parent.h"
-#include "game/core/Data.h"
 #include "game/core/Singletons.h"
 #include "game/doors/Door.h"
 #include "game/hub/GameManager.h"
@@ -91,7 +90,7 @@ void Hearing::Bind(eng::TypeBuilder<Hearing>& t) {
 
 void Hearing::Awake() { RegisterSceneSingleton(instance, this); }
 
-void Hearing::Start() { mode_ = Data::GetData_Int(Data::Mode); }
+void Hearing::Start() { mode_ = GameManager::CurrentMode(); }
 
 bool Hearing::listening() const {
   return isActiveAndEnabled() && std::find(modes.begin(), modes.end(), mode_) != modes.end();

@@ -7,6 +7,7 @@
 #include "engine/gfx/RenderEnvironment.h"
 #include "game/core/Data.h"
 #include "game/core/Singletons.h"
+#include "game/hub/GameManager.h"
 
 namespace Tamsel {
 
@@ -34,7 +35,7 @@ void Night::Bind(eng::TypeBuilder<Night>& t) {
 void Night::Awake() { RegisterSceneSingleton(instance, this); }
 
 void Night::Start() {
-  const int mode = Data::GetData_Int(Data::Mode);
+  const GameMode mode = GameManager::CurrentMode();
   dark_ = isActiveAndEnabled() && std::find(modes.begin(), modes.end(), mode) != modes.end();
   if (eng::Light* t = torch.get()) t->setEnabled(false);
   if (!dark_) return;

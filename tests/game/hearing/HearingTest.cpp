@@ -43,7 +43,7 @@ class TwoRooms : public test::RuleRoom {
           {"type": "Door", "fields": {"m_Collider": "Doorway/Leaf:BoxCollider"}}]}]},
       {"name": "Ears", "components": [{"type": "Hearing", "fields": {
          "sprintLoudness": 5, "doorLoudness": 10, "drawerLoudness": 7, "itemDroppedLoudness": 6,
-         "ovenDoorLoudness": 9, "keypadBuzzLoudness": 12, "closedDoorPenalty": 4, "modes": [1, 2]}}]},
+         "ovenDoorLoudness": 9, "keypadBuzzLoudness": 12, "closedDoorPenalty": 4, "modes": ["Night", "Hurry"]}}]},
       {"name": "Seat", "position": [3, 0, 0], "rotation": [0, 90, 0]},
       {"name": "Father", "position": [3, 0, 0], "layer": 10, "components": [
         {"type": "NavMeshAgent", "fields": {"speed": 1.5}},

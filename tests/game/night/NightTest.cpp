@@ -38,7 +38,7 @@ class DarkRoom : public test::RuleRoom {
         {"type": "Parent", "fields": {"m_NavMeshAgent": "Parent", "currentState": 1, "waypoints": ["Seat"],
            "eyePoint": "Parent/Eye", "playerLayer": 512, "obstacleLayer": 2}}],
        "children": [{"name": "Eye", "position": [0, 0.85, 0]}]},
-      {"name": "Dark", "components": [{"type": "Night", "fields": {"modes": [1], "darkViewDistance": 1.6,
+      {"name": "Dark", "components": [{"type": "Night", "fields": {"modes": ["Night"], "darkViewDistance": 1.6,
          "torchViewDistance": 4.5, "sun": "Sun:Light", "lampsOff": ["LampOff:Light"], "nightOnly": ["Parent"],
          "torch": "Torch:Light"}}]},
       {"name": "Torch", "components": [{"type": "Light", "fields": {"lightType": "Spot", "spotAngle": 50}}]},

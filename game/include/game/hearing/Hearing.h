@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/GameMode.h"
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMesh.h"
 
@@ -40,7 +41,7 @@ class Hearing : public eng::Component {
   float keypadBuzzLoudness = 10;
   float closedDoorPenalty = 6;      // metres a closed door on the way takes off a noise
   float sprintEverySeconds = 0.5f;  // game seconds between two noises of a running child
-  std::vector<int> modes;           // the game modes ("ModeNumber_") in which parents hear
+  std::vector<GameMode> modes;      // the game modes in which parents hear
 
   // The child made `noise` at `where` (a point on or near the floor).
   static void Make(Noise noise, eng::Vector3 where);
@@ -49,7 +50,7 @@ class Hearing : public eng::Component {
   // The child is in a hurry: the sprint is held. Doors and items handled now are loud.
   static bool ChildInAHurry();
 
-  // Hearing is on: enabled, and the mode read when the house started is one of `modes`.
+  // Hearing is on: enabled, and the house's mode (the hub's, at start) is one of `modes`.
   bool listening() const;
   float loudness(Noise noise) const;
   // What is left of a noise of `loudness` made at `from` when it reaches `to` along the
@@ -74,7 +75,7 @@ class Hearing : public eng::Component {
   static void Bind(eng::TypeBuilder<Hearing>& t);
 
  private:
-  int mode_ = 0;              // read at Start
+  GameMode mode_ = GameMode::Free;  // the hub's, read at Start
   float sprintFor_ = 0;       // game seconds the child has run since the last sprint noise
   int heardCount_ = 0;        // noises some parent heard and came to look for
 };

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/GameMode.h"
 #include "engine/math/Color.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
@@ -23,7 +24,7 @@ class Night : public eng::Component {
  public:
   static inline eng::Ref<Night> instance;
 
-  std::vector<int> modes;              // the game modes ("ModeNumber_") played at night
+  std::vector<GameMode> modes;         // the game modes played at night
   float darkViewDistance = 1.6f;       // metres a parent sees in the dark
   float torchViewDistance = 4.5f;      // metres a parent sees a child whose torch is lit
   eng::Color ambientColor{0.05f, 0.06f, 0.1f, 1};  // the night's light from all around
@@ -35,7 +36,7 @@ class Night : public eng::Component {
   eng::Ref<eng::Light> torch;          // the child's spot light, off at first
   eng::Ref<eng::ui::Button> torchButton;
 
-  // This house is dark: the mode read at start is one of `modes`.
+  // This house is dark: the house's mode (the hub's, at start) is one of `modes`.
   bool dark() const { return dark_; }
   bool torchLit() const;
   // Switches the torch on or off (the button's and the key's action).

@@ -42,6 +42,23 @@ for seed in $(seq 1 20); do
   [ -z "$problems" ] || fail "seed $seed: the log holds $problems"
 done
 
+# Night (mode 1): the house dark, the mother in it, the parents' ears. Each of the 20 runs
+# escapes, is caught and makes a noise a parent comes to look for ("heard" in the summary).
+if [ "$level" = GamePlay ]; then
+  for seed in $(seq 1 20); do
+    out=$("$exe" --headless --autoplay --mode 1 --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp/night$seed" --seed "$seed" 2>&1)
+    status=$?
+    [ $status -eq 0 ] || fail "night, seed $seed: exit $status"
+    summary=$(printf '%s\n' "$out" | tail -n 1)
+    printf '%s\n' "$summary" | grep -q '"escaped":true' || fail "night, seed $seed: did not escape"
+    printf '%s\n' "$summary" | grep -Eq '"catches":[1-9]' || fail "night, seed $seed: never caught"
+    printf '%s\n' "$summary" | grep -Eq '"heard":[1-9]' || fail "night, seed $seed: no parent came to look for a noise"
+    problems=$(printf '%s\n' "$summary" | sed -n 's/.*"problems":\[\(.*\)\]}$/\1/p' | sed 's/","/"\n"/g' | sed 's/^"//; s/"$//' |
+      grep -v '^$' | grep -Ev "$allowed")
+    [ -z "$problems" ] || fail "night, seed $seed: the log holds $problems"
+  done
+fi
+
 # A level without ad objects of its own (the test level) is reached through the start-up scene.
 out=$("$exe" --headless --autoplay --scene "$root/tests/scenes/TestLevel.json" --scene-dir "$root/scenes" \
   --data-dir "$tmp/test-level" --seed 1 2>&1) || fail "the test level: exit $?"

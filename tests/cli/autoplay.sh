@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The headless autoplay plays the level to its escape for 20 seeds in a row (the seeds vary the
-# photo frame's code, the parent's start on its patrol and the bot's own choices): each run
+# The headless autoplay plays the level to its escape for 20 seeds in a row in each game mode
+# (--mode: the free mode, Night, where a noise must bring a parent to look, and Hurry, whose
+# clock must not run out; the seeds vary the photo frame's code, the parent's start on its
+# patrol and the bot's own choices): each run
 # exits 0, prints one line per finished task in order and a summary that says it escaped;
 # in a level with a parent or a dog each run is caught once, mops every spot and goes on.
 # Its log holds no warning or error but the game's own fixed texts. It counts frames, never
@@ -21,43 +23,36 @@ case $level in */*) scene=$level ;; *) scene="$root/scenes/$level.json" ;; esac
 adversaries=0
 grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1
 tasks=$(grep -Ec '"type": *"Task"' "$scene")
+ears=0
+grep -Eq '"type": *"Hearing"' "$scene" && ears=1
 
+for mode in ${AUTOPLAY_MODES:-0 1 2}; do
 for seed in $(seq 1 20); do
-  out=$("$exe" --headless --autoplay --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp/$seed" --seed "$seed" 2>&1)
+  run="mode $mode seed $seed"
+  out=$("$exe" --headless --autoplay --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp/$mode-$seed" \
+    --seed "$seed" --mode "$mode" 2>&1)
   status=$?
-  [ $status -eq 0 ] || fail "seed $seed: exit $status"
+  [ $status -eq 0 ] || fail "$run: exit $status"
   summary=$(printf '%s\n' "$out" | tail -n 1)
-  printf '%s\n' "$summary" | grep -q '"escaped":true' || fail "seed $seed: did not escape"
-  printf '%s\n' "$summary" | grep -q "\"seed\":$seed" || fail "seed $seed: the summary names another seed"
+  printf '%s\n' "$summary" | grep -q '"escaped":true' || fail "$run: did not escape"
+  printf '%s\n' "$summary" | grep -q "\"seed\":$seed" || fail "$run: the summary names another seed"
   # One line per task, in order, each with its game time.
   got=$(printf '%s\n' "$out" | grep -Eo '^\{"task":[0-9]+,"t":[0-9.]+\}$' | grep -Eo '"task":[0-9]+' | tr -dc '0-9\n' | tr '\n' ' ')
   want=$(seq 0 $((tasks - 1)) | tr '\n' ' ')
-  [ "$got" = "$want" ] || fail "seed $seed: task lines '$got', want '$want'"
+  [ "$got" = "$want" ] || fail "$run: task lines '$got', want '$want'"
   if [ $adversaries -eq 1 ]; then
-    printf '%s\n' "$summary" | grep -Eq '"catches":[1-9]' || fail "seed $seed: never caught"
-    printf '%s\n' "$summary" | grep -Eq '"spotsCleaned":[1-9]' || fail "seed $seed: no spot mopped"
+    printf '%s\n' "$summary" | grep -Eq '"catches":[1-9]' || fail "$run: never caught"
+    printf '%s\n' "$summary" | grep -Eq '"spotsCleaned":[1-9]' || fail "$run: no spot mopped"
+  fi
+  # Night: a noise the bot made brought a parent to look ("heard" in the summary).
+  if [ "$mode" = 1 ] && [ $ears -eq 1 ]; then
+    printf '%s\n' "$summary" | grep -Eq '"heard":[1-9]' || fail "$run: no parent came to look for a noise"
   fi
   problems=$(printf '%s\n' "$summary" | sed -n 's/.*"problems":\[\(.*\)\]}$/\1/p' | sed 's/","/"\n"/g' | sed 's/^"//; s/"$//' |
     grep -v '^$' | grep -Ev "$allowed")
-  [ -z "$problems" ] || fail "seed $seed: the log holds $problems"
+  [ -z "$problems" ] || fail "$run: the log holds $problems"
 done
-
-# Night (mode 1): the house dark, the mother in it, the parents' ears. Each of the 20 runs
-# escapes, is caught and makes a noise a parent comes to look for ("heard" in the summary).
-if [ "$level" = GamePlay ]; then
-  for seed in $(seq 1 20); do
-    out=$("$exe" --headless --autoplay --mode 1 --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp/night$seed" --seed "$seed" 2>&1)
-    status=$?
-    [ $status -eq 0 ] || fail "night, seed $seed: exit $status"
-    summary=$(printf '%s\n' "$out" | tail -n 1)
-    printf '%s\n' "$summary" | grep -q '"escaped":true' || fail "night, seed $seed: did not escape"
-    printf '%s\n' "$summary" | grep -Eq '"catches":[1-9]' || fail "night, seed $seed: never caught"
-    printf '%s\n' "$summary" | grep -Eq '"heard":[1-9]' || fail "night, seed $seed: no parent came to look for a noise"
-    problems=$(printf '%s\n' "$summary" | sed -n 's/.*"problems":\[\(.*\)\]}$/\1/p' | sed 's/","/"\n"/g' | sed 's/^"//; s/"$//' |
-      grep -v '^$' | grep -Ev "$allowed")
-    [ -z "$problems" ] || fail "night, seed $seed: the log holds $problems"
-  done
-fi
+done
 
 # A level without ad objects of its own (the test level) is reached through the start-up scene.
 out=$("$exe" --headless --autoplay --scene "$root/tests/scenes/TestLevel.json" --scene-dir "$root/scenes" \
@@ -80,4 +75,10 @@ out=$("$exe" --headless --autoplay --seconds 5 --data-dir "$tmp" 2>&1); status=$
 [ $status -eq 2 ] || fail "--autoplay with --seconds: exit $status"
 out=$("$exe" --headless --autoplay --seed x --data-dir "$tmp" 2>&1); status=$?
 [ $status -eq 2 ] && printf '%s\n' "$out" | grep -q "seed expects" || fail "--autoplay with a bad seed: exit $status"
-echo "ok: $level escaped for 20 seeds"
+for bad in 3 -1 x 1.0 ""; do
+  out=$("$exe" --headless --autoplay --mode "$bad" --data-dir "$tmp" 2>&1); status=$?
+  [ $status -eq 2 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] &&
+    printf '%s\n' "$out" | grep -q -- "--mode expects a game mode: 0 (free), 1 (Night) or 2 (Hurry), got '$bad'" ||
+    fail "--mode '$bad': exit $status, want 2 and one line"
+done
+echo "ok: $level escaped for 20 seeds in modes ${AUTOPLAY_MODES:-0 1 2}"

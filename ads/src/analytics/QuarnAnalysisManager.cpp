@@ -157,11 +157,17 @@ eng::Routine QuarnAnalysisManager::InitFirebase() {
   }
 }
 
-void QuarnAnalysisManager::CustomEvent(const std::string& eventName) {
+void QuarnAnalysisManager::CustomEvent(const std::string& eventName) { CustomEvent(eventName, {}); }
+
+void QuarnAnalysisManager::CustomEvent(const std::string& eventName, const NumberParameters& numbers) {
   if (!sendAnalytics) return;
   eng::Log::info("Quarn_Firebase_" + eventName);
   try {
-    if (auto st = analytics::AnalyticsSuite::of(world()).logEvent(eventName); !st)
+    auto& suite = analytics::AnalyticsSuite::of(world());
+    std::vector<analytics::Parameter> parameters;
+    for (const auto& [name, value] : numbers) parameters.push_back({name, value});
+    auto st = parameters.empty() ? suite.logEvent(eventName) : suite.logEvent(eventName, std::move(parameters));
+    if (!st)
       eng::Log::error("Custom event " + eventName + " not sent: " + st.error());
   } catch (const std::exception& e) {
     eng::Log::error("Custom event " + eventName + " not sent: " + e.what());

@@ -162,9 +162,11 @@ void AdsFunctions::HideBanner() {
   });
 }
 
-void AdsFunctions::CallAnalatics(const std::string& _str) {
+void AdsFunctions::CallAnalatics(const std::string& _str) { CallAnalatics(_str, {}); }
+
+void AdsFunctions::CallAnalatics(const std::string& _str, const std::vector<std::pair<std::string, double>>& _parameters) {
   guarded("AdsFunctions.CallAnalatics " + _str, [&] {
-    if (auto* analytics = QuarnAnalysisManager::Instance.get()) analytics->CustomEvent(_str);
+    if (auto* analytics = QuarnAnalysisManager::Instance.get()) analytics->CustomEvent(_str, _parameters);
   });
 }
 

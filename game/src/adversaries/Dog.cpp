@@ -5,6 +5,7 @@
 #include "game/hud/AlertHud.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
+#include "game/modes/HurryMode.h"
 
 namespace Tamsel {
 
@@ -26,7 +27,7 @@ eng::Routine Dog::StartRoutine() {
   if (!ui) co_return;
   eng::Ref<Dog> self(this);
   ui->failGame.addListener([self] {
-    if (Dog* dog = self.get()) dog->endGame = kCatchSeconds;
+    if (Dog* dog = self.get()) dog->endGame = dog->catchSeconds();
   });
 }
 
@@ -36,7 +37,7 @@ void Dog::Enter_Trigger() {
   if (isEating) {
     stopBarking();
     pose(Anim_Eating);
-    endGame = kCatchSeconds;
+    endGame = catchSeconds();
     return;
   }
   if (gm->isCleaning) {
@@ -60,9 +61,15 @@ void Dog::Enter_Trigger() {
 
 void Dog::Exit_Trigger() {
   stopBarking();
-  endGame = kCatchSeconds;
+  endGame = catchSeconds();
   if (!GM) return;
   pose(isEating ? Anim_Eating : Anim_Idle);
+}
+
+float Dog::catchSeconds() const {
+  const GameManager* gm = GM.get();
+  if (const HurryMode* hurry = gm ? gm->hurry() : nullptr) return hurry->dogCatchSeconds;
+  return kCatchSeconds;
 }
 
 void Dog::pose(const std::string& flag) {

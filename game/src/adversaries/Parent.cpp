@@ -13,6 +13,7 @@
 #include "game/hub/GameManager.h"
 #include "game/hud/AlertHud.h"
 #include "game/interaction/PlayerManager.h"
+#include "game/modes/HurryMode.h"
 #include "game/night/Night.h"
 
 namespace Tamsel {
@@ -56,6 +57,13 @@ void Parent::Bind(eng::TypeBuilder<Parent>& t) {
       .readOnly("comingToLook", &Parent::comingToLook_, "walking to a noise or looking about there")
       .readOnly("distance", &Parent::distance, "metres to the child while pursuing, else infinity")
       .method("Attack_Func", &Parent::Attack_Func, "start the punishment; the attack clip's event");
+}
+
+eng::Routine Parent::StartRoutine() {
+  co_await Ai_System::StartRoutine();
+  const GameManager* gm = GM.get();
+  if (const HurryMode* hurry = gm ? gm->hurry() : nullptr; hurry && parentType == ParentType::Father)
+    walkingSpeed = hurry->fatherWalkingSpeed;
 }
 
 void Parent::FixedUpdate() {

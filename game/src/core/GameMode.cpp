@@ -1,5 +1,6 @@
 #include "game/core/GameMode.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,12 @@ std::string_view GameModeName(GameMode mode) {
     case GameMode::Hurry: return "Hurry";
   }
   return "Free";
+}
+
+std::string MinutesSeconds(double seconds) {
+  const long long whole = seconds > 0 ? static_cast<long long>(std::ceil(seconds)) : 0;
+  const long long s = whole % 60;
+  return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 GameMode StoredGameMode() {

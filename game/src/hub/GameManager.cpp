@@ -1,5 +1,6 @@
 #include "game/hub/GameManager.h"
 
+#include "engine/core/Time.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/inventory/InventoryManager.h"
@@ -11,7 +12,10 @@ namespace Tamsel {
 void GameManager::Awake() {
   RegisterSceneSingleton(instacne, this);
   mode = StoredGameMode();
+  startedAt_ = eng::Time::time();
 }
+
+double GameManager::houseSeconds() const { return eng::Time::time() - startedAt_; }
 
 void GameManager::Bind(eng::TypeBuilder<GameManager>& t) {
   t.field("player", &GameManager::player, "the player")
@@ -25,6 +29,7 @@ void GameManager::Bind(eng::TypeBuilder<GameManager>& t) {
       .field("cleaningFast", &GameManager::cleaningFast, "fast cleaning granted for the running punishment")
       .readOnly("mode", &GameManager::mode, "the mode the house is played in, from ModeNumber_ at start")
       .field("hurryMode", &GameManager::hurryMode, "the Hurry mode's section: its clock and numbers")
+      .readOnly("isGameOver", &GameManager::isGameOver, "escaped, or lost on the Hurry clock")
       .field("spritsParent", &GameManager::spritsParent, "parent of the dirty spots; hidden outside a punishment")
       .field("spritsRenderer", &GameManager::spritsRenderer, "the dirty spots' sprites; N of them make N-1 to clean")
       .field("cleaningPoint", &GameManager::cleaningPoint, "where the caught child is put (position and rotation)")

@@ -113,7 +113,7 @@ void AlertHud::updateRing() {
     const Dog* d = ref.get();
     if (!d || !d->barkingAtChild()) continue;
     counting = true;
-    gone = std::max(gone, 1 - d->countdown() / Dog::kCatchSeconds);
+    gone = std::max(gone, 1 - d->countdown() / d->catchSeconds());
   }
   // The countdown that fired stands at 0 until the punishment resets it; the ring goes with
   // the catch.

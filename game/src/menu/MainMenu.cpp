@@ -11,6 +11,7 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
+#include "game/core/GameMode.h"
 #include "game/hub/Tweens.h"
 
 namespace Tamsel {
@@ -39,6 +40,7 @@ void MainMenu::Bind(eng::TypeBuilder<MainMenu>& t) {
       .field("privacyBtn", &MainMenu::privacyBtn, "opens the privacy panel again")
       .field("agreeBtn", &MainMenu::agreeBtn, "the privacy panel's agree button (bind AgreeFunc in the scene)")
       .field("modes", &MainMenu::modes, "one button per game mode; the index is the mode")
+      .field("bestTimes", &MainMenu::bestTimes, "per mode, the card's best-time label; hidden until escaped")
       .field("privacyLink", &MainMenu::privacyLink, "address of the privacy policy")
       .field("quit_Btn", &MainMenu::quit_Btn, "opens the quit confirmation")
       .field("quit_Panel", &MainMenu::quit_Panel, "the quit confirmation")
@@ -53,6 +55,16 @@ void MainMenu::Bind(eng::TypeBuilder<MainMenu>& t) {
 
 void MainMenu::setActive(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* p = o.get()) p->setActive(on);
+}
+
+void MainMenu::showBestTimes() {
+  for (std::size_t i = 0; i < bestTimes.size(); ++i) {
+    eng::ui::Text* label = bestTimes[i].get();
+    if (!label) continue;
+    const float best = Data::GetData_Float(Data::BestTime(static_cast<int>(i)));
+    if (best > 0) label->text = "Best " + MinutesSeconds(best);
+    label->gameObject().setActive(best > 0);
+  }
 }
 
 void MainMenu::Start() {
@@ -70,6 +82,7 @@ void MainMenu::Start() {
       Data::SetData_Int(Data::Mode, i);
       LoadGamePlayFunc(i);
     });
+  showBestTimes();
   Init_PrivacyFunc();
   Data::Rc_CheckAd(adIcon(privacyBtn), QuarnRemoteConfig::Inter_Privacy_Ok, "Inter_Privacy_Ok");
   Data::Rc_CheckAd(adIcon(agreeBtn), QuarnRemoteConfig::Inter_Privacy_Ok, "Inter_Privacy_Ok");

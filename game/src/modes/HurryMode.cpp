@@ -1,5 +1,13 @@
 #include "game/modes/HurryMode.h"
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameMode.h"
+#include "game/hub/GameManager.h"
+
 namespace Tamsel {
 
 void HurryMode::Bind(eng::TypeBuilder<HurryMode>& t) {
@@ -10,7 +18,55 @@ void HurryMode::Bind(eng::TypeBuilder<HurryMode>& t) {
       .range(0.1, 60)
       .field("clockPanel", &HurryMode::clockPanel, "the HUD's clock, shown only in Hurry")
       .field("clockText", &HurryMode::clockText, "minutes and seconds left")
-      .field("warningSting", &HurryMode::warningSting, "the sting at warningAt seconds left");
+      .field("warningSting", &HurryMode::warningSting, "the sting at warningAt seconds left")
+      .readOnly("timeLeft", &HurryMode::timeLeft, "game seconds left on the house clock")
+      .readOnly("warned", &HurryMode::warned, "the warning sting has sounded");
+}
+
+namespace {
+constexpr double kStepSlack = 1e-6;  // seconds: a fixed step's rounding, never a step
+}
+
+void HurryMode::Start() {
+  const GameManager* gm = GameManager::instacne.get();
+  running_ = gm && gm->hurry() == this;
+  timeLeft = timeLimit;
+  elapsed_ = 0;
+  warned = false;
+  if (eng::GameObject* panel = clockPanel.get()) panel->setActive(running_);
+  if (running_) showClock();
+}
+
+void HurryMode::FixedUpdate() {
+  if (!running_) return;
+  GameManager* gm = GameManager::instacne.get();
+  if (!gm || gm->isGameOver) {
+    running_ = false;
+    return;
+  }
+  // Summed in double, so a limit of whole steps runs out on its last step, not one later.
+  elapsed_ += eng::Time::fixedDeltaTime();
+  const double left = static_cast<double>(timeLimit) - elapsed_;
+  timeLeft = static_cast<float>(left);
+  if (!warned && left <= static_cast<double>(warningAt) + kStepSlack) {
+    warned = true;
+    if (AudioManager* audio = AudioManager::instance.get(); audio && warningSting) audio->Play_Sfx(warningSting);
+  }
+  if (left <= kStepSlack) {
+    timeLeft = 0;
+    running_ = false;
+    showClock();
+    gm->GameLost();
+    return;
+  }
+  showClock();
+}
+
+void HurryMode::showClock() {
+  const int whole = static_cast<int>(std::ceil(timeLeft));
+  if (whole == shownSeconds_) return;
+  shownSeconds_ = whole;
+  if (eng::ui::Text* text = clockText.get()) text->text = MinutesSeconds(timeLeft);
 }
 
 }  // namespace Tamsel

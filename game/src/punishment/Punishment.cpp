@@ -73,6 +73,7 @@ void GameManager::Punishment() {
   ++punishments_;
   isCleaning = true;
   cleaningFast = false;
+  AdsFunctions::CallAnalatics("Child_Caught", {{"mode", GameModeNumber(mode)}});
   if (AdsFunctions::instance) interstitialIf(QuarnRemoteConfig::Inter_You_Loser_cls, "Inter_You_Loser_cls");
   if (auto* ui = UI.get()) ui->InstantDialogue_Func("Clean the floor its your punishment", Color::red());
   if (auto* p = player.get(); p && cleaningPoint)

@@ -34,6 +34,7 @@ void TaskManager::Init_Task() {
   }
   GameManager* gm = GameManager::instacne.get();
   if (!gm) return;
+  gm->Escaped();
   if (auto* ui = gm->UI.get()) {
     if (auto* c = ui->generalCnvs.get()) c->setActive(false);
     if (auto* p = ui->completePanel.get()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/overlay/QuarnAdOverlay.h"
@@ -176,13 +177,16 @@ TEST_P(HudLayout, PanelButtonsSafe) {
   }
 }
 
-// The caption line, the eye and the dog's ring are read while playing: none of them may sit on
+// The caption line, the eye, the dog's ring and the Hurry clock are read while playing: none of them may sit on
 // a control (the look pad aside, which they let taps through to) or on the objective.
 TEST_P(HudLayout, WarningsCoverNoControl) {
   showEveryInPlayControl(*obj("HUD/General"));
   std::vector<Control> all = controls(*obj("HUD/General"));
   for (const auto& c : controls(*obj("Controller:Controls"))) all.push_back(c);
-  for (const char* path : {"HUD/Alerts/Safe/Caption", "HUD/Alerts/Safe/Eye", "HUD/Alerts/Safe/DogRing"}) {
+  for (const char* path :
+       {"HUD/Alerts/Safe/Caption", "HUD/Alerts/Safe/Eye", "HUD/Alerts/Safe/DogRing", "HUD/General/HurryClock"}) {
+    if (std::string_view(path) == "HUD/General/HurryClock" && std::string_view(GetParam().scene) == "Rules")
+      continue;  // the rules level has no modes
     GameObject* g = obj(path);
     ASSERT_NE(g, nullptr);
     g->setActive(true);

@@ -105,6 +105,21 @@ TEST_F(Menu, ModeZeroIsFreeAndBackReturnsToTheMenu) {
   EXPECT_EQ(scene(), "GamePlay");
 }
 
+// Each card says what its mode is; a mode escaped in shows its best time, the others none.
+TEST_F(Menu, TheModeCardsShowTheirLineAndABestTimeOnlyOnceEscaped) {
+  eng::Prefs::SetFloat("BestTime_2", 62.3f);
+  eng::Prefs::SetFloat("BestTime_1", 0);
+  open(true);
+  press("Menu/MainPage/PlayBtn");
+  seconds(3.1);
+  for (const char* card : {"Menu/ModeSelection/Mode0", "Menu/ModeSelection/Mode1", "Menu/ModeSelection/Mode2"}) {
+    const std::string c(card);
+    EXPECT_FALSE(text((c + "/About").c_str()).empty()) << card;
+    EXPECT_EQ(active((c + "/Best").c_str()), c.ends_with("2")) << card;
+  }
+  EXPECT_EQ(text("Menu/ModeSelection/Mode2/Best"), "Best 1:03");
+}
+
 TEST_F(Menu, ARewardedModeLoadsOnlyOnceTheAdIsWatched) {
   test::AdsRig rig(world);
   open(true);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/controller/AdController.h"
@@ -74,6 +75,9 @@ class QuarnAnalysisManager : public eng::Component, public IAdAnalytics {
 
   // Sends the custom event `eventName` without parameters; dropped silently before start-up.
   void CustomEvent(const std::string& eventName);
+  // The same with number parameters, in the order given (name, value).
+  using NumberParameters = std::vector<std::pair<std::string, double>>;
+  void CustomEvent(const std::string& eventName, const NumberParameters& parameters);
   // Reports a banner or MREC that loaded (IDLE_NATIVE sends nothing).
   void AdAnalysis(AdController::BannerAdTypes type) override;
   // Reports a full-screen ad about to show.

@@ -10,6 +10,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,8 @@ class AdsFunctions : public eng::Component {
   eng::Routine HandleInterAd(Action _action);
   // Sends the custom analytics event `_str`, when the analytics manager exists.
   static void CallAnalatics(const std::string& _str);
+  // The same with number parameters (name, value), in the order given.
+  static void CallAnalatics(const std::string& _str, const std::vector<std::pair<std::string, double>>& _parameters);
 
   // A reward earned before the game was killed, handed over by the controller at the next
   // start (AdController::rewardRestorer, which the first facade sets). Its reward action died

@@ -32,6 +32,8 @@ class Dog : public TriggerSystem {
   void Exit_Trigger() override;
 
   float countdown() const { return endGame; }  // seconds left before the child is caught
+  // Seconds of the full countdown: kCatchSeconds, or the Hurry section's in Hurry.
+  float catchSeconds() const;
   // The child is in the zone of this hungry dog, which barks and counts down.
   bool barkingAtChild() const { return isBarking; }
 

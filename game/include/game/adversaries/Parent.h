@@ -33,6 +33,8 @@ class Parent : public Ai_System {
   float lookAroundSeconds = 4;
   float lookAroundDegrees = 60;  // he turns this far to either side while looking
 
+  // The hub's wait, then the mode's pace: in Hurry the father walks at the section's speed.
+  eng::Routine StartRoutine() override;
   // Act on the current state, perceive, decide.
   void FixedUpdate() override;
   // Keeps a seated father exactly on his seat: the agent moves and turns its object every frame.

@@ -28,6 +28,9 @@ class Data {
   static inline const std::string TaskNumber = "TaskNumber_";   // int, reset when the gameplay scene starts
   static inline const std::string FileMusic = "Music_";         // int, 1 = music on
   static inline const std::string FileSound = "Sound_";         // int, 1 = effects on
+  // float, game seconds of the fastest escape in a mode: BestTime(n) = "BestTime_<n>"; 0 or
+  // unset = never escaped in that mode.
+  static std::string BestTime(int mode) { return "BestTime_" + std::to_string(mode); }
 
   static constexpr int LoadingTime = 3;  // seconds of loading screen before the gameplay scene
   static inline const std::string Scene_MainMenu = "MainMenu";

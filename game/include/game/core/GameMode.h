@@ -3,6 +3,7 @@
 // house starts and every system asks the hub, never the store.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/FieldCodec.h"
@@ -24,6 +25,10 @@ constexpr int GameModeNumber(GameMode mode) { return static_cast<int>(mode); }
 
 // "Free", "Night", "Hurry": the mode's name in logs, the dump and the driver.
 std::string_view GameModeName(GameMode mode);
+
+// "m:ss" for a clock or a best time, seconds rounded up (0.2 s left reads "0:01"); negative
+// reads "0:00".
+std::string MinutesSeconds(double seconds);
 
 // The mode the house starts in from the stored "ModeNumber_": a value no mode has (a store
 // written by a later version, or edited) plays the free mode, with a warning.

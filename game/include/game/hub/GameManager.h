@@ -46,6 +46,8 @@ class GameManager : public eng::Component {
   // Each mode's own numbers, a section of the house's scene data. Ask through the accessors
   // below, which answer only in that mode.
   eng::Ref<HurryMode> hurryMode;
+  // The house is over: escaped, or lost on the Hurry clock. Clocks stop.
+  bool isGameOver = false;
 
   // The punishment's scene data.
   eng::Ref<eng::GameObject> spritsParent;                    // parent of the dirty spots
@@ -69,6 +71,15 @@ class GameManager : public eng::Component {
   // The skip offer (the HUD's skip button).
   void SkipPunishment();
 
+  // The last task is done: keeps the escape's game time as the mode's best time when it beats
+  // the stored one, and sends "Level_Escaped". Once per house.
+  void Escaped();
+  // The game is lost (the Hurry clock ran out): the rules' lose panel, the house frozen behind
+  // it (time scale 0 until restart, home or revive), and "Level_Lost". Once per house.
+  void GameLost();
+  // Game seconds since this house started.
+  double houseSeconds() const;
+
   // The Hurry section while the house is played in Hurry; null in any other mode.
   HurryMode* hurry() const { return mode == GameMode::Hurry ? hurryMode.get() : nullptr; }
   // The mode of the registered hub; the free mode when there is none.
@@ -88,6 +99,7 @@ class GameManager : public eng::Component {
   bool stillRunning(std::uint32_t punishment) const { return isCleaning && punishments_ == punishment; }
 
   std::uint32_t punishments_ = 0;
+  double startedAt_ = 0;  // game time at Awake
 };
 
 }  // namespace Tamsel

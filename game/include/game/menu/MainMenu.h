@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace Tamsel {
 
@@ -26,6 +27,9 @@ class MainMenu : public eng::Component {
   eng::Ref<eng::ui::Button> privacyBtn;
   eng::Ref<eng::ui::Button> agreeBtn;  // the scene binds its click to AgreeFunc
   std::vector<eng::Ref<eng::ui::Button>> modes;
+  // One label per mode, by the same index: "Best m:ss" from "BestTime_<mode>", hidden for a
+  // mode never escaped in.
+  std::vector<eng::Ref<eng::ui::Text>> bestTimes;
   std::string privacyLink;
   eng::Ref<eng::ui::Button> quit_Btn;
   eng::Ref<eng::GameObject> quit_Panel;
@@ -46,6 +50,7 @@ class MainMenu : public eng::Component {
 
  private:
   void setActive(const eng::Ref<eng::GameObject>& o, bool on);
+  void showBestTimes();
   // The loading panel, then GamePlay after Data.LoadingTime real seconds.
   void loadGamePlayLater();
 };

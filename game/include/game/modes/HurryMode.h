@@ -12,6 +12,8 @@
 
 namespace Tamsel {
 
+class GameManager;
+
 class HurryMode : public eng::Component {
  public:
   float timeLimit = 300;           // game seconds for the whole house
@@ -22,7 +24,26 @@ class HurryMode : public eng::Component {
   eng::Ref<eng::ui::Text> clockText;     // "m:ss" left on the clock
   eng::AudioClipRef warningSting;        // played through the audio manager's effects
 
+  // Arms the clock when the hub plays this house in Hurry with this section; else hides it.
+  void Start() override;
+  // One physics step off the clock (none run while the game is paused); the sting when it
+  // passes warningAt, the loss at 0. Stops once the house is over.
+  void FixedUpdate() override;
+
+  bool running() const { return running_; }
+  float secondsLeft() const { return timeLeft; }
+
   static void Bind(eng::TypeBuilder<HurryMode>& t);
+
+ private:
+  void showClock();
+
+  bool running_ = false;
+  double elapsed_ = 0;     // game seconds counted off
+  int shownSeconds_ = -1;  // whole seconds on the label, to write the text only when it changes
+  // Read-only mirrors for the dump and the driver.
+  float timeLeft = 0;
+  bool warned = false;
 };
 
 }  // namespace Tamsel

@@ -1,0 +1,29 @@
+// The house's two ends on GameManager: the escape, which keeps the mode's best time, and the
+// loss on the Hurry clock. Both, and every catch, tell analytics which mode was played.
+#include "engine/core/Time.h"
+#include "game/ads/AdsFunctions.h"
+#include "game/core/Data.h"
+#include "game/hub/GameManager.h"
+#include "game/hub/UI_Manager.h"
+
+namespace Tamsel {
+
+void GameManager::Escaped() {
+  if (isGameOver) return;
+  isGameOver = true;
+  const double seconds = houseSeconds();
+  const std::string key = Data::BestTime(GameModeNumber(mode));
+  const float best = Data::GetData_Float(key);
+  if (best <= 0 || seconds < best) Data::SetData_Float(key, static_cast<float>(seconds));
+  AdsFunctions::CallAnalatics("Level_Escaped", {{"mode", GameModeNumber(mode)}, {"seconds", seconds}});
+}
+
+void GameManager::GameLost() {
+  if (isGameOver) return;
+  isGameOver = true;
+  if (UI_Manager* ui = UI.get()) ui->GameFail_Func();
+  eng::Time::setTimeScale(0);
+  AdsFunctions::CallAnalatics("Level_Lost", {{"mode", GameModeNumber(mode)}, {"seconds", houseSeconds()}});
+}
+
+}  // namespace Tamsel

@@ -8,6 +8,8 @@
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/DogBowl.h"
 #include "game/adversaries/Parent.h"
+#include "game/hearing/Hearing.h"
+#include "game/night/Night.h"
 #include "game/ai/Ai_Scripted.h"
 #include "game/ai/Ai_System.h"
 #include "game/audio/AudioManager.h"
@@ -100,6 +102,8 @@ void registerGameTypes(eng::TypeRegistry& r) {
   r.add<Ai_System>("Ai_System", "base of the walking characters: states on a navigation agent and an animator");
   r.add<Ai_Scripted, Ai_System>("Ai_Scripted", "a walking character whose state the scene sets");
   r.add<Parent, Ai_System>("Parent", "the father or mother: sight, pursuit, attack, the father's seat");
+  r.add<Night>("Night", "the dark house: lamps, ambient, the torch and the parents' shorter sight");
+  r.add<Hearing>("Hearing", "the child's noises along the floor and the parents who come to look");
   r.add<Dog, TriggerSystem>("Dog", "the guard dog's zone: barks and catches a child who stays 10 s");
   r.add<DogBowl, GenericInteraction>("DogBowl", "takes the meat; the dog eats and frees its key");
   r.add<DustyArea, GenericInteraction>("DustyArea", "a dirty spot the mop fades while aimed at");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless autoplay plays the level to its escape for 20 seeds in a row in each game mode
-# (--mode: the free mode and Hurry, whose clock must not run out; the seeds vary the photo
-# frame's code, the parent's start on its patrol and the bot's own choices): each run
+# (--mode: the free mode, Night, where a noise must bring a parent to look, and Hurry, whose
+# clock must not run out; the seeds vary the photo frame's code, the parent's start on its
+# patrol and the bot's own choices): each run
 # exits 0, prints one line per finished task in order and a summary that says it escaped;
 # in a level with a parent or a dog each run is caught once, mops every spot and goes on.
 # Its log holds no warning or error but the game's own fixed texts. It counts frames, never
@@ -22,8 +23,10 @@ case $level in */*) scene=$level ;; *) scene="$root/scenes/$level.json" ;; esac
 adversaries=0
 grep -Eq '"type": *"(Parent|Dog)"' "$scene" && adversaries=1
 tasks=$(grep -Ec '"type": *"Task"' "$scene")
+ears=0
+grep -Eq '"type": *"Hearing"' "$scene" && ears=1
 
-for mode in ${AUTOPLAY_MODES:-0 2}; do
+for mode in ${AUTOPLAY_MODES:-0 1 2}; do
 for seed in $(seq 1 20); do
   run="mode $mode seed $seed"
   out=$("$exe" --headless --autoplay --scene "$level" --scene-dir "$root/scenes" --data-dir "$tmp/$mode-$seed" \
@@ -40,6 +43,10 @@ for seed in $(seq 1 20); do
   if [ $adversaries -eq 1 ]; then
     printf '%s\n' "$summary" | grep -Eq '"catches":[1-9]' || fail "$run: never caught"
     printf '%s\n' "$summary" | grep -Eq '"spotsCleaned":[1-9]' || fail "$run: no spot mopped"
+  fi
+  # Night: a noise the bot made brought a parent to look ("heard" in the summary).
+  if [ "$mode" = 1 ] && [ $ears -eq 1 ]; then
+    printf '%s\n' "$summary" | grep -Eq '"heard":[1-9]' || fail "$run: no parent came to look for a noise"
   fi
   problems=$(printf '%s\n' "$summary" | sed -n 's/.*"problems":\[\(.*\)\]}$/\1/p' | sed 's/","/"\n"/g' | sed 's/^"//; s/"$//' |
     grep -v '^$' | grep -Ev "$allowed")
@@ -74,4 +81,4 @@ for bad in 3 -1 x 1.0 ""; do
     printf '%s\n' "$out" | grep -q -- "--mode expects a game mode: 0 (free), 1 (Night) or 2 (Hurry), got '$bad'" ||
     fail "--mode '$bad': exit $status, want 2 and one line"
 done
-echo "ok: $level escaped for 20 seeds in modes ${AUTOPLAY_MODES:-0 2}"
+echo "ok: $level escaped for 20 seeds in modes ${AUTOPLAY_MODES:-0 1 2}"

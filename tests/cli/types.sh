@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$exe" types > "$tmp/text" || fail "types exited $?"
 grep -q '^AudioSource: plays clips' "$tmp/text" || fail "text lists AudioSource: $(head -3 "$tmp/text")"
 grep -q '^  volume  float, 0 to 1  = 1  linear gain$' "$tmp/text" || fail "text shows type, range, default and help"
-grep -q '^  lightType  enum: Directional, Point  = "Point"' "$tmp/text" || fail "text shows an enum's names"
+grep -q '^  lightType  enum: Directional, Point, Spot  = "Point"' "$tmp/text" || fail "text shows an enum's names"
 
 "$exe" types --json > "$tmp/json" || fail "types --json exited $?"
 [ "$(wc -l < "$tmp/json")" -eq 1 ] || fail "json is one line"

@@ -84,7 +84,8 @@ void SceneCollector::walk(GameObject& o, const Matrix4& parent, const void* outl
       if (light->lit())
         lamps_.push_back({model.translation(), model.transformVector({0, 0, 1}).normalized(),
                           light->lightType == LightType::Directional, scaled(light->color, light->intensity), light->range,
-                          light->baked});
+                          light->baked,
+                          light->lightType == LightType::Spot ? std::cos(light->spotAngle * 0.5f * 0.017453293f) : -2.0f});
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
       if (sr->visible()) {
         const int tex = textureId(sr->sprite);
@@ -99,6 +100,7 @@ void SceneCollector::walk(GameObject& o, const Matrix4& parent, const void* outl
         hasEnvironment_ = true;
         ambient_ = scaled(env->ambientColor, env->ambientIntensity);
         background_ = env->backgroundColor;
+        bakedLightScale_ = env->bakedLightScale;
       }
     } else if (auto* room = dynamic_cast<Room*>(c)) {
       if (rooms_.size() < kMaxRooms) {
@@ -177,6 +179,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
 
   out.ambient = hasEnvironment_ ? ambient_ : settings.ambientColor;
   out.background = hasEnvironment_ ? background_ : settings.backgroundColor;
+  out.bakedLightScale = hasEnvironment_ ? bakedLightScale_ : 1.0f;
 
   // Lights: the brightest directional one; the point lights nearest the camera.
   float sunStrength = -1;
@@ -193,7 +196,7 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
     } else if (l.range > 0) {
       const Bounds reach{l.position - Vector3{l.range, l.range, l.range}, l.position + Vector3{l.range, l.range, l.range}};
       if (!frustum.intersects(reach)) continue;
-      points.push_back({distance(l.position, v.position) - l.range, {l.position, l.range, l.color, l.baked}});
+      points.push_back({distance(l.position, v.position) - l.range, {l.position, l.range, l.color, l.baked, l.forward, l.cosHalfAngle}});
     }
   }
   std::stable_sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });

@@ -64,6 +64,8 @@ struct PointLightData {
   float range;
   Color color;  // times intensity
   bool baked;   // already in the baked meshes' vertex colours
+  Vector3 direction;   // a spot light's axis (unit); unused otherwise
+  float cosHalfAngle;  // cosine of a spot light's half cone; below -1 for a point light
 };
 
 struct ViewSetup {
@@ -79,6 +81,7 @@ struct CameraFrame {
   QuadStream effects;                 // sprites and particles, back to front
   std::vector<ui::Canvas*> worldCanvases;  // back to front
   Color ambient, background;
+  float bakedLightScale = 1;  // multiplies the baked meshes' vertex light
   bool hasSun = false;
   Vector3 toSun;     // unit, towards the light
   Color sunColor;    // times intensity
@@ -116,6 +119,7 @@ class SceneCollector {
     Color color;
     float range;
     bool baked;
+    float cosHalfAngle;  // spot lights; below -1 for the others
   };
   struct OutlineStyle {
     Color color;
@@ -142,6 +146,7 @@ class SceneCollector {
   std::vector<RoomBox> rooms_;
   std::unordered_map<const void*, OutlineStyle> outlineStyles_;
   Color ambient_{}, background_{};
+  float bakedLightScale_ = 1;
   bool hasEnvironment_ = false;
   std::unordered_map<std::string, int> meshIds_, textureIds_;
   std::unordered_set<std::string> warned_;

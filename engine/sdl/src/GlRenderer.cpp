@@ -60,7 +60,7 @@ void upload(GLint internalFormat, GLenum format, int channels, int w, int h, con
 struct LitProgram {
   GLuint id = 0;
   GLint viewProj = -1, tile = -1, ambient = -1, toSun = -1, sunColor = -1, pointCount = -1, pointPos = -1,
-        pointColor = -1, texture = -1, baked = -1;
+        pointColor = -1, texture = -1, baked = -1, pointDir = -1, bakedScale = -1;
 };
 
 struct GpuMesh {
@@ -184,6 +184,8 @@ Status GlRenderer::init() {
     l.pointColor = glGetUniformLocation(l.id, "uPointColor");
     l.texture = glGetUniformLocation(l.id, "uTexture");
     l.baked = glGetUniformLocation(l.id, "uBaked");
+    l.pointDir = glGetUniformLocation(l.id, "uPointDir");
+    l.bakedScale = glGetUniformLocation(l.id, "uBakedScale");
   }
   auto depth = buildProgram(shaders::kDepthVertex, shaders::kDepthFragment);
   if (!depth) return Status::fail("depth shader: " + depth.error());
@@ -345,6 +347,7 @@ void GlRenderer::uploadInstances() {
 void GlRenderer::setFrameUniforms(const LitProgram& p) {
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, frame_.view.viewProjection.m);
   glUniform3f(p.ambient, frame_.ambient.r, frame_.ambient.g, frame_.ambient.b);
+  glUniform1f(p.bakedScale, frame_.bakedLightScale);
   if (frame_.hasSun) {
     glUniform3f(p.toSun, frame_.toSun.x, frame_.toSun.y, frame_.toSun.z);
     glUniform3f(p.sunColor, frame_.sunColor.r, frame_.sunColor.g, frame_.sunColor.b);
@@ -356,7 +359,7 @@ void GlRenderer::setFrameUniforms(const LitProgram& p) {
 }
 
 void GlRenderer::setPointLights(const LitProgram& p, std::uint32_t mask) {
-  float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 3] = {};
+  float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 3] = {}, dir[kMaxPointLights * 4] = {};
   int n = 0;
   for (std::size_t i = 0; i < frame_.points.size(); ++i) {
     if (!(mask & (1u << i))) continue;
@@ -368,11 +371,16 @@ void GlRenderer::setPointLights(const LitProgram& p, std::uint32_t mask) {
     col[n * 3 + 0] = l.color.r;
     col[n * 3 + 1] = l.color.g;
     col[n * 3 + 2] = l.color.b;
+    dir[n * 4 + 0] = l.direction.x;
+    dir[n * 4 + 1] = l.direction.y;
+    dir[n * 4 + 2] = l.direction.z;
+    dir[n * 4 + 3] = l.cosHalfAngle;
     ++n;
   }
   glUniform1i(p.pointCount, n);
   glUniform4fv(p.pointPos, n > 0 ? n : 1, pos);
   glUniform3fv(p.pointColor, n > 0 ? n : 1, col);
+  glUniform4fv(p.pointDir, n > 0 ? n : 1, dir);
 }
 
 void GlRenderer::drawOpaque() {

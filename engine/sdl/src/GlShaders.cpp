@@ -84,6 +84,8 @@ uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];  // xyz position, w 1 / range^2 (per square metre)
 uniform vec3 uPointColor[8];
+uniform vec4 uPointDir[8];  // a spot light's axis and the cosine of its half cone; w < -1: a point light
+uniform float uBakedScale;  // multiplies a baked mesh's vertex light (a dark night)
 uniform float uBaked;  // 1: the vertex colour is the light baked there (MeshData::bakedLight); 0: a tint
 // All light is summed per vertex: on a software renderer the pixels are the cost, and the
 // renderer cuts large lit boxes into cells so the point lights still fall off across them.
@@ -102,12 +104,17 @@ void main() {
   vec3 n = normalize((k0 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(dot(c0, k0)));
   // Ambient comes a little more from above. A baked mesh's vertex colour is, in place of a
   // tint, its ambient and sun (with their occlusion) and its baked lamps' light, as below.
-  vec3 light = mix(uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0), aColor.rgb, uBaked);
+  vec3 light = mix(uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, uToSun), 0.0), aColor.rgb * uBakedScale, uBaked);
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPosRange[i].xyz - world;
     float d2 = dot(d, d);
     float f = max(1.0 - d2 * uPointPosRange[i].w, 0.0);
-    light += uPointColor[i] * (f * f * max(dot(n, d), 0.0) * inversesqrt(d2 + 1e-4));
+    float inv = inversesqrt(d2 + 1e-4);
+    // A spot light fades out over the outer quarter of its cone.
+    vec4 spot = uPointDir[i];
+    float c = dot(-d * inv, spot.xyz);
+    float cone = spot.w < -1.0 ? 1.0 : smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
+    light += uPointColor[i] * (f * f * cone * max(dot(n, d), 0.0) * inv);
   }
   vLit = iColor.rgb * mix(aColor.rgb, vec3(1.0), uBaked) * light;
   vAlpha = iColor.a * aColor.a;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +14,7 @@
 #include "game/hud/AlertHud.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/modes/HurryMode.h"
+#include "game/night/Night.h"
 
 namespace Tamsel {
 
@@ -22,6 +24,8 @@ constexpr float kReach = 1.0f;               // metres: attack within, and "at t
 constexpr float kNormalizeEpsilon = 1e-5f;   // shorter vectors normalise to zero
 constexpr float kAngleEpsilon = 1e-15f;      // below this the angle reads 0
 constexpr float kRadToDeg = 57.29578f;
+// Game seconds a parent walks toward a noise before he gives up (a blocked way, say).
+constexpr float kGiveUpWalkingSeconds = 30;
 
 eng::Vector3 normalizeOrZero(eng::Vector3 v) {
   const float length = v.length();
@@ -45,6 +49,12 @@ void Parent::Bind(eng::TypeBuilder<Parent>& t) {
       .field("obstacleLayer", &Parent::obstacleLayer, "layer mask of what blocks the view")
       .field("detectKid", &Parent::detectKid, "the parent sees the child")
       .field("parentType", &Parent::parentType, "0 father (sits at the first waypoint), 1 mother (patrols)")
+      .field("hearingThreshold", &Parent::hearingThreshold, "metres of a noise left on reaching him above which he comes to look")
+      .field("lookAroundSeconds", &Parent::lookAroundSeconds, "game seconds he looks about where he heard a noise")
+      .range(0, 60)
+      .field("lookAroundDegrees", &Parent::lookAroundDegrees, "degrees he turns to either side while looking about")
+      .range(0, 180)
+      .readOnly("comingToLook", &Parent::comingToLook_, "walking to a noise or looking about there")
       .readOnly("distance", &Parent::distance, "metres to the child while pursuing, else infinity")
       .method("Attack_Func", &Parent::Attack_Func, "start the punishment; the attack clip's event");
 }
@@ -69,9 +79,58 @@ void Parent::FixedUpdate() {
 
 void Parent::LateUpdate() {
   Ai_System::LateUpdate();
+  if (noiseAt_ && lookedFor_ >= 0 && currentState == States::other) {
+    // Looking about: one slow sweep to the left, across to the right and back.
+    const float phase = lookAroundSeconds > 0 ? lookedFor_ / lookAroundSeconds : 1;
+    const float yaw = lookYaw_ + lookAroundDegrees * std::sin(phase * 6.2831853f);
+    transform().setRotation(eng::Quaternion::euler(0, yaw, 0));
+  }
   if (!seated_ || waypoints.empty()) return;
   if (eng::GameObject* seat = waypoints.front().get())
     transform().setPositionAndRotation(seat->transform().position(), seat->transform().rotation());
+}
+
+bool Parent::Hear(eng::Vector3 where) {
+  const GameManager* gm = GM.get();
+  if (!gm || gm->isCleaning || detectKid || currentState == States::Chasing || currentState == States::Attack)
+    return false;
+  if (parentType == ParentType::Father && gm->isAlert) return false;
+  noiseAt_ = where;
+  lookedFor_ = -1;
+  walkedFor_ = 0;
+  comingToLook_ = true;
+  return true;
+}
+
+void Parent::Custom() {
+  if (!noiseAt_) {
+    Idle();
+    return;
+  }
+  eng::NavMeshAgent* agent = m_NavMeshAgent.get();
+  const eng::Vector3 here = transform().position();
+  const eng::Vector3 there = *noiseAt_;
+  const float flat = eng::Vector3{there.x - here.x, 0, there.z - here.z}.length();
+  if (lookedFor_ < 0) {
+    walkedFor_ += eng::Time::fixedDeltaTime();
+    const bool stuck = walkedFor_ > kGiveUpWalkingSeconds || (agent && walkedFor_ > 0.5f && agent->hasArrived());
+    if (flat > kReach && !stuck) {
+      Handle_Animations(Anim_Walking);
+      setAgentSpeed(walkingSpeed);
+      setAgentDestination(there);
+      return;
+    }
+    lookedFor_ = 0;
+    lookYaw_ = transform().rotation().eulerAngles().y;
+    if (agent) agent->ResetPath();
+  }
+  setAgentSpeed(0);
+  Handle_Animations(Anim_Idle);
+  lookedFor_ += eng::Time::fixedDeltaTime();
+  if (lookedFor_ >= lookAroundSeconds) {
+    noiseAt_.reset();
+    comingToLook_ = false;
+  }
 }
 
 void Parent::Attack_Func() {
@@ -85,7 +144,9 @@ void Parent::DetectPlayer() {
   GameManager* gm = GM.get();
   const eng::Transform& eye = eyePoint ? eyePoint->transform() : transform();
   const eng::Vector3 e = eye.position();
-  const auto found = eng::Physics::OverlapSphere(e, viewDistance, static_cast<std::uint32_t>(playerLayer));
+  // In a dark house the radius is the night's: short, but long toward a lit torch.
+  const float radius = Night::SightRadius(viewDistance);
+  const auto found = eng::Physics::OverlapSphere(e, radius, static_cast<std::uint32_t>(playerLayer));
   if (found.empty()) {
     detectKid = false;
     return;
@@ -118,6 +179,7 @@ void Parent::Ai_BehaviourHandle() {
   if (parentType == ParentType::Father) {
     if ((!detectKid && !gm->isAlert) || gm->isCleaning) {
       distance = std::numeric_limits<float>::infinity();
+      if (lookingForNoise(*gm)) return;
       eng::GameObject* seat = waypoints.empty() ? nullptr : waypoints.front().get();
       if (!seat) {
         // No seat to go back to: he stands where he is.
@@ -143,13 +205,29 @@ void Parent::Ai_BehaviourHandle() {
   }
   if (!detectKid || gm->isCleaning) {
     distance = std::numeric_limits<float>::infinity();
+    if (lookingForNoise(*gm)) return;
     currentState = States::Petrolling;
     return;
   }
   pursue();
 }
 
+bool Parent::lookingForNoise(const GameManager& gm) {
+  if (noiseAt_ && !gm.isCleaning) {
+    currentState = States::other;
+    return true;
+  }
+  forgetNoise();
+  return false;
+}
+
+void Parent::forgetNoise() {
+  noiseAt_.reset();
+  comingToLook_ = false;
+}
+
 void Parent::pursue() {
+  forgetNoise();
   eng::GameObject* kid = target.get();
   if (!kid) {
     // Nothing to walk after (the hub has no player).

@@ -38,12 +38,14 @@
 #include "game/fixtures/Bulb_Holder.h"
 #include "game/fixtures/Oven.h"
 #include "game/fixtures/PhotoFrame.h"
+#include "game/hearing/Hearing.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/lock/ElectricLock.h"
 #include "game/lock/HandleMain_ElectricLock.h"
+#include "game/night/Night.h"
 #include "game/prompt/RandomTask.h"
 #include "game/punishment/DustyArea.h"
 #include "game/punishment/Mop_Trigger.h"
@@ -124,7 +126,9 @@ bool parentWouldSee(const Parent& parent, Vector3 c, float margin) {
   const eng::Transform& eye = parent.eyePoint ? parent.eyePoint->transform() : parent.transform();
   const Vector3 e = eye.position();
   const float reach = eng::distance(e, c);
-  if (reach > parent.viewDistance + margin) return false;
+  // The perception's own radius: at night shorter, or longer toward a lit torch.
+  const float radius = Night::SightRadius(parent.viewDistance);
+  if (reach > radius + margin) return false;
   const Vector3 f = eye.forward();
   const Vector3 facing = Vector3{f.x, 0, f.z}.normalized();
   const Vector3 to = Vector3{c.x - e.x, 0, c.z - e.z};
@@ -133,7 +137,7 @@ bool parentWouldSee(const Parent& parent, Vector3 c, float margin) {
     const float cosAngle = std::clamp(eng::dot(to / across, facing), -1.0f, 1.0f);
     const float angle = std::acos(cosAngle) * eng::mathf::kRad2Deg;
     // The margin widens the cone by the angle it makes at the rim of the sight sphere.
-    const float widen = std::atan2(margin, std::max(parent.viewDistance, 0.1f)) * eng::mathf::kRad2Deg;
+    const float widen = std::atan2(margin, std::max(radius, 0.1f)) * eng::mathf::kRad2Deg;
     if (angle >= parent.viewAngle * 0.5f + widen) return false;
   }
   if (reach > 0 &&
@@ -159,6 +163,7 @@ nlohmann::ordered_json AutoplayResult::summary(std::uint64_t seed) const {
   j["frames"] = frames;
   j["catches"] = catches;
   j["spotsCleaned"] = spotsCleaned;
+  if (heard >= 0) j["heard"] = heard;
   j["seed"] = seed;
   j["problems"] = problems;
   return j;
@@ -206,6 +211,10 @@ struct AutoPlayer::Impl {
 
   // The walk running now.
   bool walking = false;
+  // Where the parents hear: the one noise the bot makes on purpose, run until a parent heard it.
+  bool noiseMade = false;
+  bool runningForNoise = false;
+  int heardBeforeRun = 0;
   Goal goal = Goal::None;
   std::vector<Vector3> route;
   std::size_t routeNext = 0;
@@ -341,6 +350,7 @@ struct AutoPlayer::Impl {
     if (firstFrame < 0) firstFrame = world.time().frameCount;
     result.frames = world.time().frameCount - firstFrame;
     result.seconds = now();
+    if (const Hearing* h = ears()) result.heard = h->heardCount();
     const int task = currentTask();
     if (lastTask >= 0 && task > lastTask)
       for (int t = lastTask; t < task; ++t) taskLine(t);
@@ -494,7 +504,12 @@ struct AutoPlayer::Impl {
     }
     Json pts = Json::array();
     for (Vector3 p : path) pts.push_back(point(p));
-    issue(Json::array({{{"walk", pts}, {"sprint", true}}}));
+    // A house with ears hears a running child: walk, but for the one run a parent is to hear.
+    const Hearing* h = ears();
+    const bool run = !h || wantNoise(*h);
+    issue(Json::array({{{"walk", pts}, {"sprint", run}}}));
+    runningForNoise = h && run;
+    if (runningForNoise) heardBeforeRun = h->heardCount();
     walking = true;
     route = std::move(path);
     routeNext = 0;
@@ -543,7 +558,7 @@ struct AutoPlayer::Impl {
     std::vector<Vector3> vias;
     for (Parent* p : parents) {
       const eng::Transform& eye = p->eyePoint ? p->eyePoint->transform() : p->transform();
-      const float r = p->viewDistance + 1.2f;
+      const float r = Night::SightRadius(p->viewDistance) + 1.2f;
       for (int k = 0; k < 12; ++k) {
         const float a = static_cast<float>(k) * 30.0f * eng::mathf::kDeg2Rad;
         if (auto v = onMesh(eye.position() + Vector3{std::sin(a) * r, 0, std::cos(a) * r})) vias.push_back(*v);
@@ -572,6 +587,13 @@ struct AutoPlayer::Impl {
     GameManager* g = gm();
     const bool cleaning = g && g->isCleaning;
     if (currentTask() != walkTask || cleaning != walkCleaning) return stopWalk();
+    if (runningForNoise)
+      if (const Hearing* h = ears(); h && h->heardCount() > heardBeforeRun) {
+        // Heard: a parent is on his way to look. Go on quietly.
+        noiseMade = true;
+        runningForNoise = false;
+        return stopWalk();
+      }
     switch (goal) {
       case Goal::Reach:
         if (inReach(goalTarget, goalPlace, goalReach)) return stopWalk();
@@ -655,6 +677,43 @@ struct AutoPlayer::Impl {
            std::fabs(elevationOf(want) - elevationOf(fwd)) < kAimDegrees;
   }
 
+  // ---- the house's ears and the dark ----
+
+  const Hearing* ears() const {
+    const Hearing* h = Hearing::instance.get();
+    return h && h->listening() ? h : nullptr;
+  }
+
+  // Running from here now would bring a parent to look, and none is busy with the child.
+  bool wantNoise(const Hearing& h) const {
+    GameManager* g = gm();
+    if (noiseMade || (g && g->isCleaning)) return false;
+    bool someone = false;
+    for (Parent* p : every<Parent>()) {
+      if (!p->gameObject().activeInHierarchy()) continue;
+      if (p->detectKid || p->comingToLook() || p->currentState == States::Chasing || p->currentState == States::Attack)
+        return false;
+      const auto left = h.carried(h.sprintLoudness, feet(), p->transform().position());
+      someone = someone || (left && *left > p->hearingThreshold + 0.5f);
+    }
+    return someone;
+  }
+
+  // In the dark: the torch on while no parent is near, out when one comes within reach of its
+  // light (with a little to spare either way, so it is not switched every step).
+  bool handleTorch() {
+    const Night* n = Night::instance.get();
+    if (!n || !n->dark() || !n->torch) return false;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (Parent* p : every<Parent>())
+      if (p->gameObject().activeInHierarchy()) nearest = std::min(nearest, flat(p->transform().position(), feet()));
+    const bool lit = n->torchLit();
+    const bool want = lit ? nearest > n->torchViewDistance + 1.5f : nearest > n->torchViewDistance + 3.0f;
+    if (want == lit) return false;
+    issue(Json::array({{{"key", "T"}}}));
+    return true;
+  }
+
   // ---- deciding ----
 
   void decide() {
@@ -669,6 +728,7 @@ struct AutoPlayer::Impl {
       if (door->isDoorLocked || door->status() == Door::DoorStatus::DoorOpen) blockingDoor = nullptr;
       else return use(door, &door->gameObject());
     }
+    if (handleTorch()) return;
     if (g->isCleaning) return clean();
     inMopZoneSince = -1;
     wantReward = false;

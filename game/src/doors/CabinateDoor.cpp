@@ -1,6 +1,7 @@
 #include "game/doors/CabinateDoor.h"
 
 #include "DoorFeedback.h"
+#include "game/hearing/Hearing.h"
 #include "game/hub/Tweens.h"
 
 using doorfeedback::play;
@@ -55,6 +56,9 @@ void CabinateDoor::PerformTask() {
     say(GM, "Cabinate is Locked...");
     return;
   }
+  // The oven's own door is the oven's noise; a fridge or cabinet door yanked open is a drawer's.
+  if (doorStatus == DoorStatus::DoorOpen && Tamsel::Hearing::ChildInAHurry())
+    Tamsel::Hearing::MakeAtChild(Tamsel::Hearing::Noise::Drawer);
   bool closed = doorStatus == DoorStatus::DoorClose;
   if (cabinateType == CabinateType::FridgeDoor)
     play(closed ? &AudioManager::fridgeDoorClose : &AudioManager::fridgeDoorOpen, transform().position());

@@ -1,6 +1,7 @@
 #include "game/doors/Door.h"
 
 #include "DoorFeedback.h"
+#include "game/hearing/Hearing.h"
 #include "game/hub/Tweens.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
@@ -60,6 +61,8 @@ void Door::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isDoorLocked ? DoorStatus::DoorClose : doorStatus);
   if (!isDoorLocked) {
+    if (doorStatus == DoorStatus::DoorOpen && Tamsel::Hearing::ChildInAHurry())
+      Tamsel::Hearing::MakeAtChild(Tamsel::Hearing::Noise::Door);
     play(doorStatus == DoorStatus::DoorClose ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
     return;
   }

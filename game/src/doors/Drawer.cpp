@@ -2,6 +2,7 @@
 
 #include "DoorFeedback.h"
 #include "engine/core/GameObject.h"
+#include "game/hearing/Hearing.h"
 #include "game/hub/Tweens.h"
 
 using doorfeedback::play;
@@ -88,5 +89,7 @@ void Drawer::PerformTask() {
     say(GM, "Drawer is Locked...");
     return;
   }
+  if (doorStatus == DoorStatus::DoorOpen && Tamsel::Hearing::ChildInAHurry())
+    Tamsel::Hearing::MakeAtChild(Tamsel::Hearing::Noise::Drawer);
   play(doorStatus == DoorStatus::DoorClose ? &AudioManager::drawerClose : &AudioManager::drawerOpen, transform().position());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/Parent.h"
@@ -14,10 +15,13 @@ namespace Tamsel {
 
 namespace {
 
-const std::string kHidden = "hidden", kOpen = "open", kChase = "chase";
+const std::string kHidden = "hidden", kHalf = "half", kOpen = "open", kChase = "chase";
 // The eye's white while a parent only sees the child, and while one pursues.
 constexpr eng::Color kEyeOpen{1, 1, 1, 0.9f};
 constexpr eng::Color kEyeChase{1, 0.15f, 0.1f, 1};
+// Half-open while a parent comes to look for a noise: the eye squeezed to this height.
+constexpr eng::Color kEyeHalf{1, 0.85f, 0.4f, 0.9f};
+constexpr float kHalfHeight = 0.45f;
 
 bool pursuing(const Parent& p) { return p.currentState == States::Chasing || p.currentState == States::Attack; }
 
@@ -39,7 +43,7 @@ void AlertHud::Bind(eng::TypeBuilder<AlertHud>& t) {
       .range(0.1, 10)
       .field("lineSeconds", &AlertHud::lineSeconds, "real seconds the catch line stays")
       .range(0.1, 10)
-      .readOnly("eyeState", &AlertHud::eyeState_, "hidden, open or chase")
+      .readOnly("eyeState", &AlertHud::eyeState_, "hidden, half, open or chase")
       .readOnly("ringFill", &AlertHud::ringFill_, "part of the dog's countdown gone, 0..1")
       .readOnly("ringShown", &AlertHud::ringShown_, "the ring is on screen")
       .readOnly("shownLine", &AlertHud::shownLine_, "the catch line on screen; empty when none");
@@ -75,21 +79,30 @@ void AlertHud::LateUpdate() {
 }
 
 void AlertHud::updateEye() {
-  bool seen = false, pursued = false;
+  bool seen = false, pursued = false, looking = false;
   for (const auto& ref : parents_) {
     const Parent* p = ref.get();
     if (!p || !p->gameObject().activeInHierarchy()) continue;
     seen = seen || p->detectKid;
     pursued = pursued || pursuing(*p);
+    looking = looking || p->comingToLook();
   }
   if (pursued && !pursued_ && sting && Data::GetData_Int(Data::FileSound) == 1)
     if (eng::AudioSource* s = source.get()) s->playOneShot(sting);
   pursued_ = pursued;
-  eyeState_ = pursued ? kChase : seen ? kOpen : kHidden;
+  const bool half = looking && !pursued && !seen;
+  eyeState_ = pursued ? kChase : seen ? kOpen : half ? kHalf : kHidden;
   eng::ui::Image* e = eye.get();
   if (!e) return;
-  show(e, pursued || seen);
-  e->color = pursued ? kEyeChase : kEyeOpen;
+  show(e, pursued || seen || half);
+  e->color = pursued ? kEyeChase : half ? kEyeHalf : kEyeOpen;
+  // Only a house with ears ever squeezes the eye; the scale is left alone otherwise.
+  if (half != halfShown_) {
+    halfShown_ = half;
+    eng::Transform& t = e->transform();
+    const eng::Vector3 s = t.localScale();
+    t.setLocalScale({s.x, half ? s.y * kHalfHeight : s.y / kHalfHeight, s.z});
+  }
 }
 
 void AlertHud::updateRing() {

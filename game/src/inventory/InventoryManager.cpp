@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
+#include "game/hearing/Hearing.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 
@@ -141,6 +142,7 @@ bool InventoryManager::RemoveItem(int _index, std::optional<bool> _status) {
 bool InventoryManager::RemoveCurrentItem(std::optional<bool> _status) {
   InventoryItem* current = currentInventoryItems.get();
   if (!current) return false;
+  if (Hearing::ChildInAHurry()) Hearing::MakeAtChild(Hearing::Noise::ItemDropped);
   for (std::size_t i = 0; i < inventoryItems.size(); ++i)
     if (inventoryItems[i].get() == current) return RemoveItem(static_cast<int>(i), _status.value_or(true));
   return false;

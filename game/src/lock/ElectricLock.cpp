@@ -4,6 +4,7 @@
 #include "fixtures/Feedback.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
+#include "game/hearing/Hearing.h"
 #include "game/prompt/RandomTask.h"
 
 namespace Tamsel {
@@ -96,6 +97,7 @@ void ElectricLock::CheckPassword() {
   } else {
     if (gm) fb::say(gm, "Wrong Password", eng::Color{1, 0, 0, 1});
     keySound(&AudioManager::swipe);
+    Hearing::MakeAtChild(Hearing::Noise::KeypadBuzz);
   }
   typedPassword.clear();
   showTyped();

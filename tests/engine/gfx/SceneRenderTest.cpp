@@ -188,6 +188,40 @@ TEST_F(SceneRender, ABakedMeshShowsItsBakedLightPlusOnlyTheLampsNotBaked) {
   EXPECT_GT(brightness(bakedPixel()), brightness(alone) + 60) << "a lamp that is not baked adds to the bake";
 }
 
+TEST_F(SceneRender, ASpotLightLightsOnlyItsConeAndTheEnvironmentScalesTheBakedLight) {
+  // A wall 5 m ahead, lit from the camera: a point light lights it edge to edge, a 60 degree
+  // spot the middle only (the edge of the picture lies some 40 degrees off its axis). The
+  // light is reckoned at the vertices of 1.5 m cells, so a cone narrower than a couple of
+  // cells at that distance misses them all.
+  MeshRenderer* wall = box("Wall", {0, 0, 2});
+  wall->transform().setLocalScale({20, 20, 0.2f});
+  Light* torch = lamp({0, 0, -3});
+  torch->range = 12;
+  const int edgeX = W / 20;
+  const auto litAt = [&](int x) { return brightness(frame().atScreen(x, H / 2)); };
+  const int pointEdge = litAt(edgeX);
+  const int pointCentre = litAt(W / 2);
+  torch->lightType = eng::LightType::Spot;
+  torch->spotAngle = 60;
+  const int spotCentre = litAt(W / 2), spotEdge = litAt(edgeX);
+  EXPECT_EQ(spotCentre, pointCentre) << "on its axis a spot is the point light";
+  EXPECT_GT(pointEdge, spotEdge + 150) << "the point light reaches the edge, the spot's cone does not";
+  torch->gameObject().setActive(false);
+  world.destroy(&wall->gameObject());
+  world.runFrames(1, 0);
+
+  // A baked cube's vertex light (0.5, 0.25, 0) halves with the environment's scale.
+  eng::gfx::MeshData baked = eng::gfx::MeshLibrary::instance().mesh(eng::gfx::MeshLibrary::instance().find("cube"));
+  for (auto& v : baked.vertices) v.color = {0.5f, 0.25f, 0, 1};
+  baked.bakedLight = true;
+  eng::gfx::MeshLibrary::instance().add("scaled bake cube", std::move(baked));
+  box("Baked", {0, 0, 0})->mesh = "scaled bake cube";
+  world.findAny("Env")->getComponent<eng::gfx::RenderEnvironment>()->bakedLightScale = 0.5f;
+  const eng::gfx::Rgba dim = frame().atScreen(W / 2, H / 2);
+  EXPECT_NEAR(dim.r, 64, 2);
+  EXPECT_NEAR(dim.g, 32, 2);
+}
+
 TEST_F(SceneRender, ASlabShowsEveryFaceButItsMinusZOne) {
   MeshRenderer* slab = box("Slab", {0, 0, 0}, Color::red());
   slab->mesh = "slab";

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/core/TypeRegistry.h"
 #include "game/ai/Ai_System.h"
@@ -26,6 +27,11 @@ class Parent : public Ai_System {
   int obstacleLayer = 0;  // layer mask of what blocks the view
   bool detectKid = false;  // sees the child; changed only by the perception step
   ParentType parentType = ParentType::Father;  // any value but Father behaves as Mother
+  // Where the house has ears (Hearing): metres of a noise left on reaching him above which he
+  // comes to look, and the game seconds he stands there looking about before going back.
+  float hearingThreshold = 0;
+  float lookAroundSeconds = 4;
+  float lookAroundDegrees = 60;  // he turns this far to either side while looking
 
   // The hub's wait, then the mode's pace: in Hurry the father walks at the section's speed.
   eng::Routine StartRoutine() override;
@@ -36,6 +42,14 @@ class Parent : public Ai_System {
   // Starts the punishment; called by the attack clip's event.
   void Attack_Func();
 
+  // He heard a noise at `where`: unless busy with the child (pursuing, or a punishment runs)
+  // he walks there, looks around and goes back. Returns whether he comes.
+  bool Hear(eng::Vector3 where);
+  // Walking to a noise or looking around where it was.
+  bool comingToLook() const { return noiseAt_.has_value(); }
+  // The operation of the `other` state: the walk to the noise and the look around.
+  void Custom() override;
+
   // Metres to the child while pursuing; +infinity otherwise.
   float pursuitDistance() const { return distance; }
 
@@ -45,9 +59,17 @@ class Parent : public Ai_System {
   void DetectPlayer();
   void Ai_BehaviourHandle();
   void pursue();
+  // Still coming to look for a noise (no punishment runs): puts him in the `other` state.
+  bool lookingForNoise(const GameManager& gm);
+  void forgetNoise();
 
   float distance = std::numeric_limits<float>::infinity();
   bool seated_ = false;  // the last decision put him on his seat
+  std::optional<eng::Vector3> noiseAt_;  // the noise he is coming to look for
+  float lookedFor_ = -1;                 // game seconds looking about there; < 0: still walking
+  float walkedFor_ = 0;                  // game seconds walking to it (he gives up after a while)
+  float lookYaw_ = 0;                    // degrees, his facing when he started looking
+  bool comingToLook_ = false;            // read-only mirror for the dump
 };
 
 }  // namespace Tamsel

@@ -9,6 +9,9 @@
 // stretch of path that a parent's view cone covers it waits, then tries a way round. Once per
 // run it lets itself be caught (by the parent or the dog, at a task the seed picks), takes the
 // mop from the mop zone for a rewarded ad, cleans every spot and goes on after the respawn.
+// Where the parents hear it walks instead of running, but once runs where a parent will hear
+// it, and goes on while he comes to look; in the dark it carries its torch while no parent
+// is near and puts it out when one is.
 //
 // Everything counts frames and game time, never the wall clock, so a slow machine plays the
 // same run.
@@ -52,14 +55,17 @@ struct AutoplayResult {
   std::int64_t frames = 0;  // frames the bot played
   int catches = 0;          // punishments started
   int spotsCleaned = 0;     // dirty spots the bot mopped
+  int heard = -1;           // noises a parent came to look for; -1 where the house has no ears
   std::vector<std::string> problems;  // warnings and errors written to the log during the run
 
-  // The last line: escaped or not, game time, frames, catches, spots cleaned, the seed.
+  // The last line: escaped or not, game time, frames, catches, spots cleaned, (in a house
+  // with ears) the noises heard, the seed.
   nlohmann::ordered_json summary(std::uint64_t seed) const;
 };
 
 // Would `parent`, standing and facing as it does now, see a child whose collider centre is at
-// `point`? Its perception's own tests (sight sphere, horizontal cone, obstacle ray), each
+// `point`? Its perception's own tests (sight sphere, at night the night's radius, horizontal
+// cone, obstacle ray), each
 // widened by `margin` metres (and the cone by the angle that margin makes at the sphere's rim),
 // so that a bot keeps a little way clear.
 bool parentWouldSee(const Parent& parent, eng::Vector3 point, float margin = 0);

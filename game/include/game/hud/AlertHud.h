@@ -2,7 +2,8 @@
 // without touching their timing (it only reads the parents, the dogs and the hub after each
 // frame's steps):
 //   - an eye: hidden while no parent sees the child, open while a parent's sight test passes,
-//     red while a parent pursues (chasing or attacking, seen or alerted);
+//     red while a parent pursues (chasing or attacking, seen or alerted), half-open (squeezed,
+//     amber) while a parent who heard a noise comes to look;
 //   - a ring that fills with the dog's countdown while the child is in a hungry dog's zone;
 //   - a short sting when a parent sets off after the child;
 //   - at a catch, the screen coming back from black at the cleaning point with a line that
@@ -52,7 +53,7 @@ class AlertHud : public eng::Component {
   void Start() override;
   void LateUpdate() override;
 
-  // What the eye shows now: "hidden", "open" or "chase".
+  // What the eye shows now: "hidden", "half", "open" or "chase".
   const std::string& eyeState() const { return eyeState_; }
   // 0..1 of the dog's countdown gone; 0 while the ring is hidden.
   float ringFill() const { return ringFill_; }
@@ -69,6 +70,7 @@ class AlertHud : public eng::Component {
   std::vector<eng::Ref<Parent>> parents_;
   std::vector<eng::Ref<Dog>> dogs_;
   bool pursued_ = false;        // a parent pursued after the last frame
+  bool halfShown_ = false;      // the eye is squeezed half-open
   bool wasCleaning_ = false;
   Catcher catcher_ = Catcher::Father;
   double caughtAt_ = -1;        // unscaled seconds of the last catch; < 0: none yet

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
+#include "sdk/dialogs/SimulatedAlertDialog.h"
 
 namespace tiptoe {
 
@@ -20,6 +21,8 @@ std::unique_ptr<eng::World> openSession(SessionOptions options) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return nullptr;
   }
+  // Native alerts (no network, no ad to show) stay up, drawn by the ad overlay, until a tap.
+  sdk::dialogs::SimulatedAlertDialog::install(*world);
   return world;
 }
 

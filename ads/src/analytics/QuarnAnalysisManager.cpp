@@ -92,7 +92,7 @@ void QuarnAnalysisManager::Start() {
     if (auto* m = self.get()) m->FetchFireBase();
   });
   OnRemoteConfigInitialized.addListener([] {
-    if (IDirectBannerManager* direct = AdLinks::directBanner.get()) direct->InitializeAdMob();
+    if (IDirectBannerManager* direct = SettingsLinks::directBanner.get()) direct->InitializeAdMob();
   });
   OnRemoteConfigInitialized.addListener([self] {
     if (auto* m = self.get()) m->ShowBannerOnIntialization();

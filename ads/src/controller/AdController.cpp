@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "ads/admob/AdsManager.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/core/AdPlacements.h"
 #include "ads/core/DeviceIdentifier.h"
 #include "ads/core/WallClocks.h"
-#include "ads/rateus/InappReviewManager.h"
 #include "controller/AdControllerInternal.h"
 #include "engine/platform/AlertDialog.h"
 #include "engine/platform/ScreenAwake.h"
@@ -178,8 +176,7 @@ void AdController::StartAdController() {
   showMaxOpenAdOnSplashSecondTime = true;
   if (auto* awake = world().service<eng::ScreenAwake>()) awake->keepAwake(true);
   recorder().add(ads::RecordKind::State, "screen never sleeps");
-  iapInstance = getComponent<InappReviewManager>();
-  if (!iapInstance) iapInstance = gameObject().addComponent<InappReviewManager>();
+  if (AdLinks::reviewManager) iapInstance = AdLinks::reviewManager(gameObject());
   if (auto* device = gameObject().getComponent<IDeviceAdSettings>()) device->ApplyDeviceSettings();
   sdk().setSdkInitializedCallback(
       onMain("sdk initialized", [](AdController& c, const sdk::mediation::SdkConfiguration&) { c.onSdkInitialized(); }));
@@ -244,10 +241,7 @@ void AdController::OnFirebaseCompleteFetching(const RemoteValues& values) { onFi
 void AdController::ShowBannerOnIntialization() {
   recorder().add(ads::RecordKind::Request, "ShowBannerOnIntialization");
   if (!showBannerOnIntialization) return;
-  if (AdLinks::startupBanner)
-    AdLinks::startupBanner("BannerOnStart");
-  else
-    AdsManager::ShowBannerAD("BannerOnStart");
+  if (AdLinks::startupBanner) AdLinks::startupBanner("BannerOnStart");
   showBannerOnIntialization = false;
 }
 

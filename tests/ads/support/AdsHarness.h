@@ -15,6 +15,7 @@
 #include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
+#include "ads/PackageState.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/controller/AdsIds.h"
 #include "ads/core/AdRecorder.h"
@@ -39,15 +40,7 @@ using RK = ads::RecordKind;
 inline const std::string kDataDir = std::string(TIPTOE_SOURCE_DIR) + "/ads/data";
 inline const std::string kSdkSettingsFile = std::string(TIPTOE_SOURCE_DIR) + "/sdk/data/mediation.json";
 
-inline void resetPackageStatics() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
-  AdBreakGate::reset();
-}
+inline void resetPackageStatics() { ads::resetPackageState(); }
 
 class AdsHarness {
  public:

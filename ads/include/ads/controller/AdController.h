@@ -33,7 +33,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "sdk/mediation/MediationSdk.h"
 
-class InappReviewManager;
+// The in-app review flow as the rating prompts start it (InappReviewManager, a facade above
+// the controller, implements it).
+class IRateMenu {
+ public:
+  virtual ~IRateMenu() = default;
+  virtual void showRateMenu() = 0;
+};
 
 namespace ads {
 class AdRecorder;
@@ -110,7 +116,7 @@ class AdController : public eng::Component {
   bool dontDestroyOnLoad = true;
   eng::Ref<eng::GameObject> adLoadingPanel;  // shown for 2 s of real time before an interstitial
   std::vector<std::string> adaptersUsed;     // names of mediation adapters; informational
-  eng::Ref<InappReviewManager> iapInstance;  // on this object, from StartAdController on
+  eng::Ref<IRateMenu> iapInstance;          // on this object, from StartAdController on
 
   // --- Run-time state -----------------------------------------------------------------------
   bool isSdkInitialized = false;

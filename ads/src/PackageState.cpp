@@ -9,11 +9,16 @@
 #include "ads/constants/SettingsLinks.h"
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
+#include "ads/controller/AdsIds.h"
 #include "ads/core/DeviceIdentifier.h"
+#include "ads/core/EndpointSettings.h"
 #include "ads/country/CountryChecker.h"
 #include "ads/rateus/InappReviewManager.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/remote/RemoteLinks.h"
+#include "ads/attribution/TenjinSdkInitializer.h"
+#include "ads/overlay/QuarnAdOverlay.h"
+#include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "ads/utils/AdBreakGate.h"
 #include "engine/core/GameObject.h"
 
@@ -39,13 +44,22 @@ void linkPackage() {
 }
 
 void resetPackageState() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
+  // The settings.
   AdConstants::resetToDefaults();
   QuarnRemoteConfig::resetToDefaults();
-  AdBreakGate::reset();
-  QuarnAdmobManager::instance.reset();
+  CountryChecker::resetStaticState();
+  EndpointSettings::reset();
+  // The controller, its events and the ad ids.
+  AdController::resetStaticState();
+  AdsIds::clear();
+  // The facades' and the overlay's instances and events.
   QuarnAnalysisManager::Instance.reset();
+  QuarnAdmobManager::instance.reset();
+  QuarnSessionAnalyticsManager::resetStaticState();
+  TenjinSdkInitializer::initializer.reset();
+  QuarnAdOverlay::instance.reset();
+  AdBreakGate::reset();
+  // The links, then the wiring again.
   AdLinks::reset();
   SettingsLinks::reset();
   RemoteLinks::reset();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/PackageState.h"
 #include "ads/AdsTypes.h"
 #include "ads/core/EndpointSettings.h"
 #include "ads/country/CountryChecker.h"
@@ -29,10 +30,7 @@ class CountryLookup : public testing::Test {
     });
     server.start();
   }
-  ~CountryLookup() override {
-    CountryChecker::resetStaticState();
-    ads::EndpointSettings::reset();
-  }
+  ~CountryLookup() override { ads::resetPackageState(); }
 
   // One lookup in a fresh world, run until it has come to an end.
   void lookUp(const std::string& url) {

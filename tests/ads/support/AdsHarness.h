@@ -64,7 +64,6 @@ class AdsHarness {
   ~AdsHarness() {
     eng::Log::setFilter(eng::LogLevel::Info);
     resetPackageStatics();
-    AdsIds::clear();
     eng::Prefs::install(std::move(previousStore_));
   }
   AdsHarness(const AdsHarness&) = delete;

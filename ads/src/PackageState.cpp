@@ -19,7 +19,6 @@
 #include "ads/attribution/TenjinSdkInitializer.h"
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/session/QuarnSessionAnalyticsManager.h"
-#include "ads/utils/AdBreakGate.h"
 #include "engine/core/GameObject.h"
 
 namespace ads {
@@ -58,7 +57,6 @@ void resetPackageState() {
   QuarnSessionAnalyticsManager::resetStaticState();
   TenjinSdkInitializer::initializer.reset();
   QuarnAdOverlay::instance.reset();
-  AdBreakGate::reset();
   // The links, then the wiring again.
   AdLinks::reset();
   SettingsLinks::reset();

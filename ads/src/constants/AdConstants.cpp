@@ -21,7 +21,8 @@ bool AdConstants::shouldDisplayAds() { return eng::Prefs::GetInt(kAdsKey, 1) == 
 void AdConstants::disableAds() {
   eng::Prefs::SetInt(kAdsKey, 0);  // every write of the store is durable on return
   if (SettingsLinks::destroyControllerBanner) SettingsLinks::destroyControllerBanner();
-  if (IDirectBannerManager* d = SettingsLinks::directBanner.get()) d->DestroyBanner();
+  if (eng::World* world = eng::World::current())
+    if (IDirectBannerManager* d = SettingsLinks::of(*world).directBanner.get()) d->DestroyBanner();
 }
 
 void AdConstants::EnableAds() { eng::Prefs::SetInt(kAdsKey, 1); }

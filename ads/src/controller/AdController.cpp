@@ -43,10 +43,15 @@ void AdController::configure(eng::World& world, AdControllerSettings settings) {
   world.addService(std::make_unique<AdControllerSettingsService>(std::move(settings)));
 }
 
+void AdController::setRewardRestorer(eng::World& world, RewardRestorer restorer) {
+  auto* s = world.service<ads::detail::RewardRestorerService>();
+  if (!s) s = &world.addService(std::make_unique<ads::detail::RewardRestorerService>());
+  s->restorer = std::move(restorer);
+}
+
 void AdController::resetStaticState() {
   instance.reset();
   gaveRewardAction = nullptr;
-  rewardRestorer = nullptr;
   for (eng::Event<>* e : {&bannerLoadingFailedMethod, &bannerLoadingSuccessfulMethod, &nativeBannerLoadingFailedMethod,
                           &nativeBannerShowMethod, &maxSdkInitializationAddition, &reviewDialogMethod,
                           &noRewardedVideoMethod, &cancelRewardedAdMethod, &rewardedAdLoadMethod,
@@ -254,15 +259,15 @@ void AdController::warnUnknownPlacement(const std::string& placement, AdFormat f
 }
 
 void AdController::reportAnalytics(AdType type) const {
-  if (IAdAnalytics* a = AdLinks::analytics.get()) a->AdAnalysis(type);
+  if (IAdAnalytics* a = AdLinks::of(world()).analytics.get()) a->AdAnalysis(type);
 }
 
 void AdController::reportAnalytics(BannerAdTypes type) const {
-  if (IAdAnalytics* a = AdLinks::analytics.get()) a->AdAnalysis(type);
+  if (IAdAnalytics* a = AdLinks::of(world()).analytics.get()) a->AdAnalysis(type);
 }
 
 void AdController::forwardRevenue(const char* label, const AdInfo& info) const {
-  if (IAdAnalytics* a = AdLinks::analytics.get()) a->PaidAdAnalytics(label, info);
+  if (IAdAnalytics* a = AdLinks::of(world()).analytics.get()) a->PaidAdAnalytics(label, info);
 }
 
 // --- Registry -------------------------------------------------------------------------------------

@@ -32,8 +32,8 @@ class CountryLookup : public testing::Test {
   }
   ~CountryLookup() override { ads::resetPackageState(); }
 
-  // One lookup in a fresh world, run until it has come to an end.
-  void lookUp(const std::string& url) {
+  // One lookup in a fresh world, run until it has come to an end; what it came to.
+  ::CountryLookup lookUp(const std::string& url) {
     ads::EndpointSettings endpoints;
     endpoints.countryUrl = url;
     endpoints.countryTimeoutMs = testnet::scaledMs(60);
@@ -42,8 +42,10 @@ class CountryLookup : public testing::Test {
     log.clear();
     eng::World world;
     world.createObject("Country")->addComponent<CountryChecker>();
-    EXPECT_EQ(CountryChecker::lookupState, "pending");
-    EXPECT_TRUE(testnet::pump(world, [] { return CountryChecker::lookupState != "pending"; }));
+    ::CountryLookup& lookup = ::CountryLookup::of(world);
+    EXPECT_EQ(lookup.state, "pending");
+    EXPECT_TRUE(testnet::pump(world, [&] { return lookup.state != "pending"; }));
+    return lookup;
   }
 
   testnet::LoopbackServer server;
@@ -91,9 +93,9 @@ TEST_F(CountryLookup, FailuresLeaveTheFlagClearWithOneError) {
     SCOPED_TRACE(c.what);
     status = c.status;
     answer = c.body;
-    lookUp(c.url);
+    const ::CountryLookup done = lookUp(c.url);
     EXPECT_FALSE(CountryChecker::russiaCountry);
-    EXPECT_EQ(CountryChecker::lookupState, "failed");
+    EXPECT_EQ(done.state, "failed");
     int errors = 0;
     for (const auto& line : log.lines())
       if (line.level == eng::LogLevel::Error && line.message.starts_with("Error fetching country: ")) ++errors;
@@ -112,8 +114,9 @@ TEST_F(CountryLookup, TheFlagOnlyEverMovesToTrue) {
   answer = "DE";
   eng::World world;
   world.createObject("Country")->addComponent<CountryChecker>();
-  EXPECT_TRUE(testnet::pump(world, [] { return CountryChecker::lookupState == "answered"; }));
-  EXPECT_EQ(CountryChecker::lookupResult, "DE");
+  const ::CountryLookup& lookup = ::CountryLookup::of(world);
+  EXPECT_TRUE(testnet::pump(world, [&] { return lookup.state == "answered"; }));
+  EXPECT_EQ(lookup.result, "DE");
   EXPECT_TRUE(CountryChecker::russiaCountry);
 }
 

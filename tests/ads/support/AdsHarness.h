@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "ads/AdsTypes.h"
+#include "ads/PackageState.h"
 #include "ads/admob/QuarnAdmobManager.h"
 #include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
-#include "ads/PackageState.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/controller/AdsIds.h"
 #include "ads/core/AdRecorder.h"

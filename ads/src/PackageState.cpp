@@ -17,7 +17,6 @@
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/remote/RemoteLinks.h"
 #include "ads/attribution/TenjinSdkInitializer.h"
-#include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "engine/core/GameObject.h"
 
@@ -51,12 +50,11 @@ void resetPackageState() {
   // The controller, its events and the ad ids.
   AdController::resetStaticState();
   AdsIds::clear();
-  // The facades' and the overlay's instances and events.
+  // The facades' instances and events.
   QuarnAnalysisManager::Instance.reset();
   QuarnAdmobManager::instance.reset();
   QuarnSessionAnalyticsManager::resetStaticState();
   TenjinSdkInitializer::initializer.reset();
-  QuarnAdOverlay::instance.reset();
   // The links, then the wiring again.
   AdLinks::reset();
   SettingsLinks::reset();

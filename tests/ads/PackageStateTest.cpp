@@ -19,7 +19,6 @@
 #include "ads/controller/AdsIds.h"
 #include "ads/core/EndpointSettings.h"
 #include "ads/country/CountryChecker.h"
-#include "ads/overlay/QuarnAdOverlay.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/remote/RemoteLinks.h"
 #include "ads/session/QuarnSessionAnalyticsManager.h"
@@ -81,11 +80,9 @@ TEST(PackageState, TheResetPutsEveryStaticBackAndLinksTheLayersAgain) {
          QuarnAnalysisManager::Instance = o->addComponent<QuarnAnalysisManager>();
          QuarnAdmobManager::instance = o->addComponent<QuarnAdmobManager>();
          TenjinSdkInitializer::initializer = o->addComponent<TenjinSdkInitializer>();
-         QuarnAdOverlay::instance = o->addComponent<QuarnAdOverlay>();
        },
        [] {
-         return !QuarnAnalysisManager::Instance && !QuarnAdmobManager::instance && !TenjinSdkInitializer::initializer &&
-                !QuarnAdOverlay::instance;
+         return !QuarnAnalysisManager::Instance && !QuarnAdmobManager::instance && !TenjinSdkInitializer::initializer;
        }},
       {"the links, wired again",
        [](eng::World&) {

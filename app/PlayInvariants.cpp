@@ -75,7 +75,7 @@ bool Invariants::holdsStill() const {
   const AdController* ads = AdController::instance.get();
   // A timed ad break's frozen panel holds the game still until its OK.
   if (eng::InputState::of(world_).pointerWanted() || (ads && ads->isInterstitialPanelRunning()) ||
-      AdBreakGate::breakUnderWay)
+      AdBreakGate::held(world_))
     return true;
   std::vector<Tamsel::RateUs*> rating;
   world_.findObjectsOfType(rating);

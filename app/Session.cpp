@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
 #include "game/core/Data.h"
+#include "sdk/dialogs/SimulatedAlertDialog.h"
 
 namespace tiptoe {
 
@@ -24,6 +25,8 @@ std::unique_ptr<eng::World> openSession(SessionOptions options) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return nullptr;
   }
+  // Native alerts (no network, no ad to show) stay up, drawn by the ad overlay, until a tap.
+  sdk::dialogs::SimulatedAlertDialog::install(*world);
   return world;
 }
 

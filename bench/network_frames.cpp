@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/PackageState.h"
 #include "ads/AdsTypes.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/controller/AdController.h"
@@ -44,6 +45,7 @@ void BM_FramesWhileEndpointsAnswerLate(benchmark::State& state) {
   ads::registerAdsTypes(eng::TypeRegistry::instance());
   std::vector<double> frameMs;
   for (auto _ : state) {
+    ads::resetPackageState();
     ads::EndpointSettings endpoints;
     if (slow) {
       endpoints.remoteConfigUrl = base + "/config";
@@ -51,9 +53,6 @@ void BM_FramesWhileEndpointsAnswerLate(benchmark::State& state) {
       endpoints.collectorUrl = base;
     }
     ads::EndpointSettings::set(endpoints);
-    CountryChecker::resetStaticState();
-    AdController::resetStaticState();
-    QuarnAnalysisManager::Instance.reset();
     sdk::analytics::EventQueue::install(nullptr);
     (void)sdk::analytics::EventQueue::process().append({"analytics", "warm", {}, 0});
     eng::World world;
@@ -75,7 +74,7 @@ void BM_FramesWhileEndpointsAnswerLate(benchmark::State& state) {
   state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
   state.counters["p99_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() * 99 / 100];
   state.counters["frames"] = static_cast<double>(frameMs.size());
-  ads::EndpointSettings::reset();
+  ads::resetPackageState();
   eng::Prefs::install(std::move(previous));
   server.stop();
   serving.join();

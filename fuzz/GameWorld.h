@@ -3,28 +3,14 @@
 // replays from its input alone, and the world boots as the game boots a level.
 #pragma once
 #include "FuzzSupport.h"
-#include "ads/admob/QuarnAdmobManager.h"
-#include "ads/constants/AdConstants.h"
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdLinks.h"
-#include "ads/country/CountryChecker.h"
-#include "ads/remote/QuarnRemoteConfig.h"
-#include "ads/session/QuarnSessionAnalyticsManager.h"
+#include "ads/PackageState.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Boot.h"
 
 namespace fuzz {
 
-inline void resetPackage() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnSessionAnalyticsManager::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
-}
+inline void resetPackage() { ads::resetPackageState(); }
 
 // Call at the start of each input.
 inline void freshStart() {

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.createObject("Country")->addComponent<CountryChecker>();
     fuzz::expect(http.respond(eng::FakeHttpClient::answer(200, body)), "the lookup asks once");
     world.runFrames(3, world.time().fixedDeltaTime);
-    fuzz::expect(CountryChecker::lookupState == "answered", "a 200 answers the lookup");
+    fuzz::expect(CountryLookup::of(world).state == "answered", "a 200 answers the lookup");
     fuzz::expect(CountryChecker::russiaCountry == isRu(body), "only a trimmed \"RU\" is Russia");
   }
   CountryChecker::resetStaticState();

@@ -1,5 +1,6 @@
 #include "ads/AdsTypes.h"
 
+#include "ads/PackageState.h"
 #include "ads/admob/QuarnAdmobManager.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/attribution/TenjinSdkInitializer.h"
@@ -24,6 +25,7 @@ namespace ads {
 
 void registerAdsTypes(eng::TypeRegistry& r) {
   eng::registerEngineTypes(r);  // the engine's bases first
+  linkPackage();
   r.add<AdController>("AdController", "drives the ad-mediation SDK: banner, MREC, interstitial, rewarded, app-open");
   r.add<InappReviewManager>("InappReviewManager", "the in-app review flow on the ad controller's object");
   r.add<QuarnAnalysisManager>("QuarnAnalysisManager", "consent, the analytics suite's start-up, then the ad controller; analytics events");

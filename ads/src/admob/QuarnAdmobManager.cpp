@@ -14,7 +14,7 @@ void QuarnAdmobManager::Bind(eng::TypeBuilder<QuarnAdmobManager>& t) {
 void QuarnAdmobManager::Awake() {
   if (instance) return;
   instance = eng::Ref<QuarnAdmobManager>(this);
-  AdLinks::directBanner = eng::refTo<IDirectBannerManager>(this);
+  SettingsLinks::of(world()).directBanner = eng::refTo<IDirectBannerManager>(this);
 }
 
 void QuarnAdmobManager::OnDestroy() {

@@ -58,7 +58,7 @@ void QuarnAnalysisManager::Awake() {
     return;
   }
   Instance = eng::Ref<QuarnAnalysisManager>(this);
-  AdLinks::analytics = eng::refTo<IAdAnalytics>(this);
+  AdLinks::of(world()).analytics = eng::refTo<IAdAnalytics>(this);
   // The queued events leave the device through the collector of the endpoint settings.
   if (!analytics::EventUploader::find(world())) {
     const auto& e = ads::EndpointSettings::current();
@@ -91,8 +91,9 @@ void QuarnAnalysisManager::Start() {
   OnFirebaseInitialized.addListener([self] {
     if (auto* m = self.get()) m->FetchFireBase();
   });
-  OnRemoteConfigInitialized.addListener([] {
-    if (IDirectBannerManager* direct = AdLinks::directBanner.get()) direct->InitializeAdMob();
+  OnRemoteConfigInitialized.addListener([self] {
+    if (auto* m = self.get())
+      if (IDirectBannerManager* direct = SettingsLinks::of(m->world()).directBanner.get()) direct->InitializeAdMob();
   });
   OnRemoteConfigInitialized.addListener([self] {
     if (auto* m = self.get()) m->ShowBannerOnIntialization();

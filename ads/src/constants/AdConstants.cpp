@@ -1,23 +1,28 @@
 #include "ads/constants/AdConstants.h"
 
-#include "ads/controller/AdController.h"
-#include "ads/controller/AdLinks.h"
-#include "ads/device/GarbageMemoryManager.h"
+#include "ads/constants/SettingsLinks.h"
+#include "engine/core/MemoryPressure.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/core/World.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "sdk/android/PackageManager.h"
 
 void AdConstants::EnableGC() {
-  if (eng::World* world = eng::World::current()) GarbageMemoryManager::collect(*world, eng::releaseFreeHeap);
+  // What GarbageMemoryManager does at high water: the unused caches, then the freed heap.
+  if (eng::World* world = eng::World::current()) {
+    eng::MemoryPressure::of(*world).releaseUnused();
+    eng::releaseFreeHeap();
+  }
 }
 
 bool AdConstants::shouldDisplayAds() { return eng::Prefs::GetInt(kAdsKey, 1) == 1; }
 
 void AdConstants::disableAds() {
   eng::Prefs::SetInt(kAdsKey, 0);  // every write of the store is durable on return
-  if (AdController* c = AdController::instance.get()) c->DestroyBannerAd(AdController::BannerAdTypes::BANNER);
-  if (IDirectBannerManager* d = AdLinks::directBanner.get()) d->DestroyBanner();
+  if (SettingsLinks::destroyControllerBanner) SettingsLinks::destroyControllerBanner();
+  if (eng::World* world = eng::World::current())
+    if (IDirectBannerManager* d = SettingsLinks::of(*world).directBanner.get()) d->DestroyBanner();
 }
 
 void AdConstants::EnableAds() { eng::Prefs::SetInt(kAdsKey, 1); }

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "ads/admob/AdsManager.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/core/AdPlacements.h"
 #include "ads/core/DeviceIdentifier.h"
 #include "ads/core/WallClocks.h"
-#include "ads/rateus/InappReviewManager.h"
 #include "controller/AdControllerInternal.h"
 #include "engine/platform/AlertDialog.h"
 #include "engine/platform/ScreenAwake.h"
@@ -45,10 +43,15 @@ void AdController::configure(eng::World& world, AdControllerSettings settings) {
   world.addService(std::make_unique<AdControllerSettingsService>(std::move(settings)));
 }
 
+void AdController::setRewardRestorer(eng::World& world, RewardRestorer restorer) {
+  auto* s = world.service<ads::detail::RewardRestorerService>();
+  if (!s) s = &world.addService(std::make_unique<ads::detail::RewardRestorerService>());
+  s->restorer = std::move(restorer);
+}
+
 void AdController::resetStaticState() {
   instance.reset();
   gaveRewardAction = nullptr;
-  rewardRestorer = nullptr;
   for (eng::Event<>* e : {&bannerLoadingFailedMethod, &bannerLoadingSuccessfulMethod, &nativeBannerLoadingFailedMethod,
                           &nativeBannerShowMethod, &maxSdkInitializationAddition, &reviewDialogMethod,
                           &noRewardedVideoMethod, &cancelRewardedAdMethod, &rewardedAdLoadMethod,
@@ -178,8 +181,7 @@ void AdController::StartAdController() {
   showMaxOpenAdOnSplashSecondTime = true;
   if (auto* awake = world().service<eng::ScreenAwake>()) awake->keepAwake(true);
   recorder().add(ads::RecordKind::State, "screen never sleeps");
-  iapInstance = getComponent<InappReviewManager>();
-  if (!iapInstance) iapInstance = gameObject().addComponent<InappReviewManager>();
+  if (AdLinks::reviewManager) iapInstance = AdLinks::reviewManager(gameObject());
   if (auto* device = gameObject().getComponent<IDeviceAdSettings>()) device->ApplyDeviceSettings();
   sdk().setSdkInitializedCallback(
       onMain("sdk initialized", [](AdController& c, const sdk::mediation::SdkConfiguration&) { c.onSdkInitialized(); }));
@@ -244,10 +246,7 @@ void AdController::OnFirebaseCompleteFetching(const RemoteValues& values) { onFi
 void AdController::ShowBannerOnIntialization() {
   recorder().add(ads::RecordKind::Request, "ShowBannerOnIntialization");
   if (!showBannerOnIntialization) return;
-  if (AdLinks::startupBanner)
-    AdLinks::startupBanner("BannerOnStart");
-  else
-    AdsManager::ShowBannerAD("BannerOnStart");
+  if (AdLinks::startupBanner) AdLinks::startupBanner("BannerOnStart");
   showBannerOnIntialization = false;
 }
 
@@ -260,15 +259,15 @@ void AdController::warnUnknownPlacement(const std::string& placement, AdFormat f
 }
 
 void AdController::reportAnalytics(AdType type) const {
-  if (IAdAnalytics* a = AdLinks::analytics.get()) a->AdAnalysis(type);
+  if (IAdAnalytics* a = AdLinks::of(world()).analytics.get()) a->AdAnalysis(type);
 }
 
 void AdController::reportAnalytics(BannerAdTypes type) const {
-  if (IAdAnalytics* a = AdLinks::analytics.get()) a->AdAnalysis(type);
+  if (IAdAnalytics* a = AdLinks::of(world()).analytics.get()) a->AdAnalysis(type);
 }
 
 void AdController::forwardRevenue(const char* label, const AdInfo& info) const {
-  if (IAdAnalytics* a = AdLinks::analytics.get()) a->PaidAdAnalytics(label, info);
+  if (IAdAnalytics* a = AdLinks::of(world()).analytics.get()) a->PaidAdAnalytics(label, info);
 }
 
 // --- Registry -------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "ads/core/MainThreadQueue.h"
 #include "controller/SdkCalls.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace ads::detail {
 
@@ -18,6 +19,12 @@ template <class T>
 std::string describe(const T&) {
   return {};
 }
+
+// The world's reward restorer (AdController::setRewardRestorer).
+class RewardRestorerService final : public eng::WorldService {
+ public:
+  AdController::RewardRestorer restorer;
+};
 
 }  // namespace ads::detail
 

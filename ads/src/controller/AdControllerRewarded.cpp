@@ -180,12 +180,13 @@ void AdController::restorePendingReward() {
   if (rewardedOnScreen_) return;
   const std::string placement = pendingReward();
   if (placement.empty()) return;
-  if (!rewardRestorer) {
+  const auto* restorer = world().service<ads::detail::RewardRestorerService>();
+  if (!restorer || !restorer->restorer) {
     recorder().add(ads::RecordKind::Decision, "reward pending " + placement);
     return;
   }
   eng::Prefs::DeleteKey(kPendingRewardKey);
-  if (!rewardRestorer(placement)) {
+  if (!restorer->restorer(placement)) {
     eng::Prefs::SetString(kPendingRewardKey, placement);
     recorder().add(ads::RecordKind::Decision, "reward pending " + placement);
     return;

@@ -1,5 +1,6 @@
 #include "ads/country/CountryChecker.h"
 
+#include <memory>
 #include <string_view>
 
 #include "ads/core/EndpointSettings.h"
@@ -17,12 +18,15 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
+CountryLookup& CountryLookup::of(eng::World& world) {
+  if (auto* l = world.service<CountryLookup>()) return *l;
+  return world.addService(std::make_unique<CountryLookup>());
+}
+
 void CountryChecker::Bind(eng::TypeBuilder<CountryChecker>&) {}
 
 void CountryChecker::resetStaticState() {
   russiaCountry = false;
-  lookupState = "none";
-  lookupResult.clear();
 }
 
 void CountryChecker::Awake() { startRoutine(GetCountryFromIP()); }
@@ -43,7 +47,8 @@ eng::Routine CountryChecker::GetCountryFromIP() {
   request.maxRedirects = 3;
   request.headers = {{"Accept", "text/plain"}};
   done_ = false;
-  lookupState = "pending";
+  CountryLookup& lookup = CountryLookup::of(world());
+  lookup.state = "pending";
   eng::Ref<CountryChecker> self(this);
   request_ = eng::HttpClient::of(world()).send(std::move(request), [self](const eng::HttpResponse& r) {
     if (CountryChecker* c = self.get()) {
@@ -56,8 +61,8 @@ eng::Routine CountryChecker::GetCountryFromIP() {
 
   if (response_.success()) {
     const std::string code = trimmed(response_.body);
-    lookupState = "answered";
-    lookupResult = code;
+    lookup.state = "answered";
+    lookup.result = code;
     eng::Log::info("Current country: " + code);
     if (code == "RU") {
       russiaCountry = true;
@@ -67,8 +72,8 @@ eng::Routine CountryChecker::GetCountryFromIP() {
     }
   } else {
     const std::string why = response_.answered() ? "HTTP " + std::to_string(response_.status) : response_.errorText;
-    lookupState = "failed";
-    lookupResult = why;
+    lookup.state = "failed";
+    lookup.result = why;
     eng::Log::error("Error fetching country: " + why);
   }
   response_ = {};

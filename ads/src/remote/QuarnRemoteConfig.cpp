@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/analytics/QuarnAnalysisManager.h"
-#include "ads/controller/AdController.h"
-#include "ads/core/DeviceIdentifier.h"
+#include "ads/remote/RemoteLinks.h"
 #include "engine/core/Log.h"
 
 using Q = QuarnRemoteConfig;
@@ -56,15 +54,13 @@ void Q::resetToDefaults() {
 }
 
 void Q::FetchRemoteVariables() {
-  for (const Entry& e : table()) {
-    std::visit([&](auto* field) { *field = QuarnAnalysisManager::FetchValue(e.key, *field); }, e.field);
-  }
+  if (RemoteLinks::fetch)
+    for (const Entry& e : table()) RemoteLinks::fetch(e.key, e.field);
   SetLogStatus();
 }
 
 void Q::SetLogStatus() {
-  const AdController* controller = AdController::instance.get();
-  const std::string id = controller ? controller->deviceIdentifier() : ads::deviceUniqueIdentifier();
+  const std::string id = RemoteLinks::deviceIdentifier ? RemoteLinks::deviceIdentifier() : std::string();
   if (std::find(deviceIds.begin(), deviceIds.end(), id) != deviceIds.end()) {
     eng::Log::setFilter(eng::LogLevel::Info);
     eng::Log::info("Id Found Enabling All logs.");

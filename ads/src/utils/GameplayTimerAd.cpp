@@ -50,7 +50,7 @@ void GameplayTimerAd::CheckScenario() {
 
 eng::Routine GameplayTimerAd::Scenario(float time) {
   co_await eng::WaitForSeconds{time};
-  if (!AdsManager::IsInterstitialAvailable() || !AdBreakGate::open()) {
+  if (!AdsManager::IsInterstitialAvailable() || !AdBreakGate::of(world()).open()) {
     eng::Log::info("Starting ad time again as inter is not available");
     // The next interval; this routine ends here (stopping it from inside itself would free
     // the frame it runs in).
@@ -58,7 +58,7 @@ eng::Routine GameplayTimerAd::Scenario(float time) {
       timerRoutine_ = startRoutine(Scenario(static_cast<float>(QuarnRemoteConfig::gameplay_timer_ad) + 1));
     co_return;
   }
-  AdBreakGate::hold(this);
+  AdBreakGate::of(world()).hold(this);
   setActive(adCounter, true);
   for (int i = 3; i >= 1; --i) {
     if (auto* t = adCounterText.get()) t->text = "Ad is loading in: " + std::to_string(i);
@@ -75,10 +75,10 @@ void GameplayTimerAd::ActivateAdBreakPanel() {
   eng::Time::setTimeScale(0);
 }
 
-void GameplayTimerAd::OnDestroy() { AdBreakGate::release(this); }
+void GameplayTimerAd::OnDestroy() { AdBreakGate::release(world(), this); }
 
 void GameplayTimerAd::ShowTimerInterstitial() {
-  AdBreakGate::release(this);
+  AdBreakGate::release(world(), this);
   eng::Time::setTimeScale(1);
   AdsManager::ShowInterstitialAD(kPlacement);
   AdsManager::HideMRecAD();

@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/AlertDialog.h"
 #include "engine/platform/NetworkReachability.h"
-#include "sdk/dialogs/SimulatedAlertDialog.h"
 
 void InternetCheck::Bind(eng::TypeBuilder<InternetCheck>& t) {
   t.method("CheckConnection", &InternetCheck::CheckConnection, "one reachability check")
@@ -38,7 +37,7 @@ void InternetCheck::CheckConnection() {
 void InternetCheck::ShowNativeAlert() {
   eng::World& w = world();
   eng::AlertDialog* dialog = w.service<eng::AlertDialog>();
-  if (!dialog) dialog = &sdk::dialogs::SimulatedAlertDialog::install(w);
+  if (!dialog) dialog = &w.addService<eng::AlertDialog>(std::make_unique<eng::LogAlertDialog>());
   alert_ = true;
   eng::Ref<InternetCheck> self(this);
   dialog->show(kTitle, kMessage, {"OK"}, [self](int button) {

@@ -43,7 +43,7 @@ void AdsFunctions::Awake() {
   if (!instance) {
     instance = eng::Ref<AdsFunctions>(this);
     promised().clear();
-    AdController::rewardRestorer = &AdsFunctions::HoldReward;
+    AdController::setRewardRestorer(world(), &AdsFunctions::HoldReward);
     // The controller offers a stored reward when it wakes, which in the start-up scene is
     // before this facade does.
     if (AdController* controller = AdController::instance.get()) controller->restorePendingReward();

@@ -54,12 +54,12 @@ void InGameAd::CheckScenerio() {
 
 eng::Routine InGameAd::Scenario(int time) {
   co_await eng::WaitForSeconds{static_cast<float>(time)};
-  if (!AdBreakGate::open()) {
+  if (!AdBreakGate::of(world()).open()) {
     // Held already: no countdown on top of it; a full interval later, try again.
     startRoutine(Scenario(time));
     co_return;
   }
-  AdBreakGate::hold(this);
+  AdBreakGate::of(world()).hold(this);
   auto* digit = timerAdCount.get();
   if (digit) digit->gameObject().setActive(inGameplay());
   for (int i = 3; i >= 1; --i) {
@@ -78,11 +78,11 @@ void InGameAd::ActiveAdBreakPanel() {
   AdController* controller = AdController::instance.get();
   if (!controller) {
     eng::Log::info(" **** AdController not found (Req for Timer AD) **** ");
-    AdBreakGate::release(this);
+    AdBreakGate::release(world(), this);
     return;
   }
   if (!controller->IsInterstitialAdAvailable() || !inGameplay()) {
-    AdBreakGate::release(this);
+    AdBreakGate::release(world(), this);
     return;  // the breaks end here
   }
   if (auto* p = adBreakPanel.get()) p->setActive(true);
@@ -90,10 +90,10 @@ void InGameAd::ActiveAdBreakPanel() {
   eng::Time::setTimeScale(0);
 }
 
-void InGameAd::OnDestroy() { AdBreakGate::release(this); }
+void InGameAd::OnDestroy() { AdBreakGate::release(world(), this); }
 
 void InGameAd::ShowTimerInterstitial() {
-  AdBreakGate::release(this);
+  AdBreakGate::release(world(), this);
   eng::Time::setTimeScale(1);
   if (auto* f = AdsFunctions::instance.get()) f->ShowAd(kPlacement);
   AdsFunctions::HideNative();

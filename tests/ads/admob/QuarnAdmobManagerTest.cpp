@@ -23,7 +23,7 @@ struct DirectBanner : AdsTest {
 
 TEST_F(DirectBanner, StartsRequestsTheBannerHiddenAndShowsItOnlyWithAdsOn) {
   EXPECT_EQ(QuarnAdmobManager::instance.get(), manager);
-  EXPECT_EQ(AdLinks::directBanner.get(), manager);
+  EXPECT_EQ(SettingsLinks::of(h.world).directBanner.get(), manager);
   manager->ShowBanner();  // before the start: no view, nothing
   manager->InitializeAdMob();
   EXPECT_TRUE(h.log.contains("Initializing AdMob..."));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/PackageState.h"
 #include "ads/AdsTypes.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/constants/AdConstants.h"
@@ -29,11 +30,7 @@ class AnalysisManager : public testing::Test {
  protected:
   AnalysisManager() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
     ads::registerAdsTypes(eng::TypeRegistry::instance());
-    AdController::resetStaticState();
-    AdConstants::resetToDefaults();
-    AdLinks::reset();
-    QuarnRemoteConfig::resetToDefaults();
-    QuarnAnalysisManager::Instance.reset();
+    ads::resetPackageState();
     eng::Log::setStderr(false);
     auto settings = sdk::mediation::SimulatedMediationSettings::loadFile(
         sdk::mediation::SimulatedMediationSettings::defaultFile());
@@ -48,6 +45,7 @@ class AnalysisManager : public testing::Test {
     engine = &analytics::SimulatedEngineAnalytics::install(world, engineSettings);
   }
   ~AnalysisManager() override {
+    ads::resetPackageState();
     eng::Log::setFilter(eng::LogLevel::Info);
     eng::Prefs::install(std::move(previousStore_));
   }

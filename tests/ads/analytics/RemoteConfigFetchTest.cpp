@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/PackageState.h"
 #include "ads/AdsTypes.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/constants/AdConstants.h"
@@ -34,11 +35,7 @@ class RemoteConfigFetch : public testing::Test {
  protected:
   RemoteConfigFetch() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
     ads::registerAdsTypes(eng::TypeRegistry::instance());
-    AdController::resetStaticState();
-    AdConstants::resetToDefaults();
-    AdLinks::reset();
-    QuarnRemoteConfig::resetToDefaults();
-    QuarnAnalysisManager::Instance.reset();
+    ads::resetPackageState();
     eng::Log::setStderr(false);
     ads::EndpointSettings endpoints;
     endpoints.remoteConfigUrl = "https://config.test/values";
@@ -53,8 +50,7 @@ class RemoteConfigFetch : public testing::Test {
     AdController::configure(world, {nullptr, kDeviceId});
   }
   ~RemoteConfigFetch() override {
-    ads::EndpointSettings::reset();
-    QuarnRemoteConfig::resetToDefaults();
+    ads::resetPackageState();
     eng::Log::setFilter(eng::LogLevel::Info);
     eng::Prefs::install(std::move(previousStore_));
   }

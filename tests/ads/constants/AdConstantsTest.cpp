@@ -40,7 +40,7 @@ TEST_F(AdsTest, DisableAdsReachesTheDirectBannerManager) {
   };
   eng::TypeRegistry::instance().add<DirectBanner>("TestDirectBanner");
   auto* d = h.world.createObject("Admob")->addComponent<DirectBanner>();
-  AdLinks::directBanner = eng::refTo<IDirectBannerManager>(d);
+  SettingsLinks::of(h.world).directBanner = eng::refTo<IDirectBannerManager>(d);
   AdConstants::disableAds();
   EXPECT_EQ(d->destroyed, 1);
 }

@@ -23,7 +23,7 @@ struct NextRun {
     auto settings = SimulatedMediationSettings::loadFile(kSdkSettingsFile);
     SimulatedMediationSdk::install(world, settings ? settings.value() : SimulatedMediationSettings{});
     AdController::configure(world, {&wall, "test-device-0001"});
-    AdController::rewardRestorer = restorer;
+    AdController::setRewardRestorer(world, restorer);
     controller = world.createObject("AdController")->addComponent<AdController>();
     world.runFor(0.1);
   }

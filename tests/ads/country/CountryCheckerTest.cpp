@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/PackageState.h"
 #include "ads/AdsTypes.h"
 #include "ads/core/EndpointSettings.h"
 #include "ads/country/CountryChecker.h"
@@ -29,13 +30,10 @@ class CountryLookup : public testing::Test {
     });
     server.start();
   }
-  ~CountryLookup() override {
-    CountryChecker::resetStaticState();
-    ads::EndpointSettings::reset();
-  }
+  ~CountryLookup() override { ads::resetPackageState(); }
 
-  // One lookup in a fresh world, run until it has come to an end.
-  void lookUp(const std::string& url) {
+  // One lookup in a fresh world, run until it has come to an end; what it came to.
+  ::CountryLookup lookUp(const std::string& url) {
     ads::EndpointSettings endpoints;
     endpoints.countryUrl = url;
     endpoints.countryTimeoutMs = testnet::scaledMs(60);
@@ -44,8 +42,10 @@ class CountryLookup : public testing::Test {
     log.clear();
     eng::World world;
     world.createObject("Country")->addComponent<CountryChecker>();
-    EXPECT_EQ(CountryChecker::lookupState, "pending");
-    EXPECT_TRUE(testnet::pump(world, [] { return CountryChecker::lookupState != "pending"; }));
+    ::CountryLookup& lookup = ::CountryLookup::of(world);
+    EXPECT_EQ(lookup.state, "pending");
+    EXPECT_TRUE(testnet::pump(world, [&] { return lookup.state != "pending"; }));
+    return lookup;
   }
 
   testnet::LoopbackServer server;
@@ -93,9 +93,9 @@ TEST_F(CountryLookup, FailuresLeaveTheFlagClearWithOneError) {
     SCOPED_TRACE(c.what);
     status = c.status;
     answer = c.body;
-    lookUp(c.url);
+    const ::CountryLookup done = lookUp(c.url);
     EXPECT_FALSE(CountryChecker::russiaCountry);
-    EXPECT_EQ(CountryChecker::lookupState, "failed");
+    EXPECT_EQ(done.state, "failed");
     int errors = 0;
     for (const auto& line : log.lines())
       if (line.level == eng::LogLevel::Error && line.message.starts_with("Error fetching country: ")) ++errors;
@@ -114,8 +114,9 @@ TEST_F(CountryLookup, TheFlagOnlyEverMovesToTrue) {
   answer = "DE";
   eng::World world;
   world.createObject("Country")->addComponent<CountryChecker>();
-  EXPECT_TRUE(testnet::pump(world, [] { return CountryChecker::lookupState == "answered"; }));
-  EXPECT_EQ(CountryChecker::lookupResult, "DE");
+  const ::CountryLookup& lookup = ::CountryLookup::of(world);
+  EXPECT_TRUE(testnet::pump(world, [&] { return lookup.state == "answered"; }));
+  EXPECT_EQ(lookup.result, "DE");
   EXPECT_TRUE(CountryChecker::russiaCountry);
 }
 

@@ -18,7 +18,6 @@ using test::GlContext;
 TEST(OverlayPixels, TheBannerIsDrawnAlongTheBottomWithItsLabel) {
   if (!GlContext::get().renderer) GTEST_SKIP() << "no GLES 3 context: " << GlContext::get().error;
   constexpr int W = GlContext::kWidth, H = GlContext::kHeight;
-  QuarnAdOverlay::instance.reset();
   AdsHarness h;
   h.world.addService(std::make_unique<eng::ScreenInfo>(eng::ScreenState{W, H, {}, 1}));
   eng::ui::UiSystem::of(h.world).setScreen({W, H, {}, 1});
@@ -56,7 +55,6 @@ TEST(OverlayPixels, TheBannerIsDrawnAlongTheBottomWithItsLabel) {
   const eng::gfx::PixelImage hidden = frame();
   EXPECT_EQ(hidden.atScreen(4, 4), before.atScreen(4, 4));
   EXPECT_EQ(hidden.atScreen(W / 2, 25), before.atScreen(W / 2, 25));
-  QuarnAdOverlay::instance.reset();
 }
 
 }  // namespace

@@ -33,13 +33,11 @@ constexpr float kDensity = 3;
 // The harness with a phone screen and the overlay on its own object.
 struct OverlayRig {
   OverlayRig() {
-    QuarnAdOverlay::instance.reset();
     h.world.addService(std::make_unique<eng::ScreenInfo>(eng::ScreenState{kWidth, kHeight, {}, kDensity}));
     eng::ui::UiSystem::of(h.world).setScreen({kWidth, kHeight, {}, kDensity});
     overlay = h.world.createObject("AdOverlay")->addComponent<QuarnAdOverlay>();
     AdController::cancelRewardedAdMethod.addListener([this] { ++cancelled; });
   }
-  ~OverlayRig() { QuarnAdOverlay::instance.reset(); }
 
   eng::ui::UiInput& input() { return eng::ui::UiSystem::of(h.world).input(); }
   static Rect screenRect(const eng::GameObject& o) { return o.getComponent<eng::ui::RectTransform>()->screenRect(); }

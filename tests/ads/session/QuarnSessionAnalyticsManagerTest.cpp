@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/PackageState.h"
 #include "ads/AdsTypes.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/session/QuarnSessionAnalyticsManager.h"
@@ -23,16 +24,14 @@ class SessionMarks : public testing::Test {
   SessionMarks() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
     ads::registerAdsTypes(eng::TypeRegistry::instance());
     eng::Log::setStderr(false);
-    QuarnAnalysisManager::Instance.reset();
-    Session::resetStaticState();
+    ads::resetPackageState();
     analytics::SimulatedAnalyticsSettings s;
     s.queue = queue.get();
     s.dependencyResult = analytics::DependencyStatus::Available;
     suite = &analytics::SimulatedAnalyticsSuite::install(world, s);
   }
   ~SessionMarks() override {
-    Session::resetStaticState();
-    QuarnAnalysisManager::Instance.reset();
+    ads::resetPackageState();
     eng::Prefs::install(std::move(previousStore_));
   }
 

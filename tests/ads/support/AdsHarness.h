@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ads/AdsTypes.h"
+#include "ads/PackageState.h"
 #include "ads/admob/QuarnAdmobManager.h"
 #include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
@@ -39,15 +40,7 @@ using RK = ads::RecordKind;
 inline const std::string kDataDir = std::string(TIPTOE_SOURCE_DIR) + "/ads/data";
 inline const std::string kSdkSettingsFile = std::string(TIPTOE_SOURCE_DIR) + "/sdk/data/mediation.json";
 
-inline void resetPackageStatics() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
-  AdBreakGate::reset();
-}
+inline void resetPackageStatics() { ads::resetPackageState(); }
 
 class AdsHarness {
  public:
@@ -71,7 +64,6 @@ class AdsHarness {
   ~AdsHarness() {
     eng::Log::setFilter(eng::LogLevel::Info);
     resetPackageStatics();
-    AdsIds::clear();
     eng::Prefs::install(std::move(previousStore_));
   }
   AdsHarness(const AdsHarness&) = delete;

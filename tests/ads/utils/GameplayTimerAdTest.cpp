@@ -78,14 +78,13 @@ TEST_F(TimerAd, NoInterstitialOrAnotherBreakStartsTheIntervalAgain) {
     SCOPED_TRACE(k.name);
     AdsHarness t([&](SimulatedMediationSettings& s) { s.format(AdFormat::Interstitial).fill = k.fill; });
     const int other = 0;
-    if (k.busy) AdBreakGate::hold(&other);
+    if (k.busy) AdBreakGate::of(t.world).hold(&other);
     t.ready();
     auto* g = t.world.createObject("TimerAd")->addComponent<GameplayTimerAd>();
     t.run(61.5 * 3);
     EXPECT_EQ(t.log.count("Starting ad time again as inter is not available"), 3);
     EXPECT_EQ(eng::Time::timeScale(), 1);
     EXPECT_TRUE(g->intervalRunning());
-    AdBreakGate::reset();
   }
 }
 

@@ -73,5 +73,25 @@ TEST_F(Connectivity, RetryAddsNoSecondCheckOrAlert) {
   EXPECT_EQ(h.log.count("No internet connection"), 1);
 }
 
+// A world the application has not given an alert dialog: the engine's logging one answers each
+// alert at the end of its frame, so offline the alert is logged once a frame, never drawn.
+TEST(ConnectivityWithoutADialog, TheAlertGoesToTheEnginesLoggingDialog) {
+  ads::registerAdsTypes(eng::TypeRegistry::instance());
+  eng::LogCapture log;
+  eng::World world;
+  auto& network = static_cast<eng::FakeNetworkReachability&>(
+      world.addService<eng::NetworkReachability>(std::make_unique<eng::FakeNetworkReachability>()));
+  network.value = eng::Reachability::NotReachable;
+  world.createObject("InternetCheck")->addComponent<InternetCheck>();
+  world.runFrames(3, world.time().fixedDeltaTime);
+  EXPECT_NE(dynamic_cast<eng::LogAlertDialog*>(world.service<eng::AlertDialog>()), nullptr);
+  EXPECT_EQ(SimulatedAlertDialog::find(world), nullptr) << "the simulated dialog is the application's to install";
+  const char* line = "Alert: No Internet Connection: Check Your Internet Connection And Try Again. [OK]";
+  const int logged = log.count(line);
+  EXPECT_GE(logged, 1);
+  world.runFrames(1, world.time().fixedDeltaTime);
+  EXPECT_EQ(log.count(line), logged + 1) << "answered and shown again, once a frame";
+}
+
 }  // namespace
 }  // namespace adstest

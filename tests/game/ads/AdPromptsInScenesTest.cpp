@@ -60,16 +60,16 @@ TEST_F(PromptScenes, TheHouseBreaksAtAMinuteAndAsksForARatingAt65SecondsOfPlay) 
 TEST_F(PromptScenes, OfflineOnTheMenuTheAlertComesBackUntilTheNetworkDoes) {
   eng::Prefs::SetInt("First_Init_PrivacyFunc", 1);
   eng::Prefs::SetInt("Once_FirstPlay", 5);
+  auto* alerts = &sdk::dialogs::SimulatedAlertDialog::install(world);  // as the application does
   load("MainMenu");
   auto* network = dynamic_cast<eng::FakeNetworkReachability*>(world.service<eng::NetworkReachability>());
   ASSERT_NE(network, nullptr) << "tests run on a device with a network";
   step(3);
-  EXPECT_EQ(sdk::dialogs::SimulatedAlertDialog::find(world), nullptr) << "online: no alert";
+  EXPECT_EQ(alerts->top(), nullptr) << "online: no alert";
 
   network->value = eng::Reachability::NotReachable;
   step(2);
-  auto* alerts = sdk::dialogs::SimulatedAlertDialog::find(world);
-  ASSERT_TRUE(alerts && alerts->top());
+  ASSERT_NE(alerts->top(), nullptr);
   EXPECT_EQ(alerts->top()->title, InternetCheck::kTitle);
   ASSERT_TRUE(alerts->press(0));
   step(1);

@@ -29,8 +29,7 @@ class Facade : public testing::Test {
     test::resetAdStatics();
   }
   ~Facade() override {
-    test::resetAdStatics();
-    QuarnAdOverlay::instance.reset();
+    test::resetAdStatics();  // the overlay's instance with the package's
     AdmobManager::instance.reset();
   }
   void seconds(double s) { world.runFor(s); }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ads/PackageState.h"
 #include "ads/admob/QuarnAdmobManager.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
 #include "ads/country/CountryChecker.h"
@@ -27,14 +28,7 @@
 namespace test {
 
 inline void resetAdStatics() {
-  AdController::resetStaticState();
-  CountryChecker::resetStaticState();
-  QuarnAdmobManager::instance.reset();
-  AdLinks::reset();
-  AdConstants::resetToDefaults();
-  QuarnRemoteConfig::resetToDefaults();
-  AdBreakGate::reset();
-  QuarnAnalysisManager::Instance.reset();
+  ads::resetPackageState();
   AdsFunctions::instance.reset();
   AdsFunctions::clearRequests();
 }

@@ -22,9 +22,6 @@ namespace {
 
 class SplashScene : public test::Gameplay {
  protected:
-  SplashScene() { QuarnAdOverlay::instance.reset(); }
-  ~SplashScene() override { QuarnAdOverlay::instance.reset(); }
-
   std::string active() { return world.scenes().activeScene() ? world.scenes().activeScene()->name : ""; }
   // A second launch (no privacy panel, no first-play chain): the splash, then play and the
   // free mode in the menu.
@@ -41,7 +38,7 @@ class SplashScene : public test::Gameplay {
     seconds(3.1);
   }
   bool adOnScreen() {
-    auto* o = QuarnAdOverlay::instance.get();
+    auto* o = QuarnAdOverlay::instanceIn(world);
     return o && o->fullscreenPanel()->activeInHierarchy();
   }
 
@@ -54,7 +51,7 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   AdController* controller = AdController::instance.get();
   QuarnAnalysisManager* analytics = QuarnAnalysisManager::Instance.get();
   AdsFunctions* facade = AdsFunctions::instance.get();
-  QuarnAdOverlay* overlay = QuarnAdOverlay::instance.get();
+  QuarnAdOverlay* overlay = QuarnAdOverlay::instanceIn(world);
   ASSERT_TRUE(controller && analytics && facade && overlay);
 
   seconds(2.5);
@@ -73,7 +70,7 @@ TEST_F(SplashScene, StartsTheAdStackAndHandsOverWithTheStackKept) {
   EXPECT_EQ(AdController::instance.get(), controller);
   EXPECT_EQ(QuarnAnalysisManager::Instance.get(), analytics);
   EXPECT_EQ(AdsFunctions::instance.get(), facade);
-  EXPECT_EQ(QuarnAdOverlay::instance.get(), overlay);
+  EXPECT_EQ(QuarnAdOverlay::instanceIn(world), overlay);
   EXPECT_NE(world.findObjectOfType<GarbageMemoryManager>(), nullptr) << "the memory collector watches the whole run";
   EXPECT_FALSE(adOnScreen()) << "the app-open ad ended on the splash";
   // The start-up banner: once the remote settings are in (offline here: the defaults), the
@@ -200,7 +197,6 @@ TEST(SplashScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
       EXPECT_TRUE(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr}));
       test::AdsRig rig(world);
       AdController::configure(world, {nullptr, "test-device"});  // the controller's own clock
-      QuarnAdOverlay::instance.reset();
       EXPECT_TRUE(world.scenes().loadNow("Splash"));
       eng::DriverSettings settings;
       settings.frameSeconds = frameSeconds;
@@ -208,7 +204,6 @@ TEST(SplashScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
       eng::ScriptDriver driver(world, settings);
       EXPECT_TRUE(driver.load(script));
       EXPECT_EQ(driver.run(), eng::DriveState::Finished) << driver.failure().message;
-      QuarnAdOverlay::instance.reset();
     }
     eng::Prefs::install(std::move(previous));
     return lines;

@@ -88,12 +88,12 @@ class HudLayout : public test::Gameplay, public ::testing::WithParamInterface<La
                                sdk::direct::AdPosition::Bottom);
     sdk.load(view);
     seconds(1);
-    ASSERT_NE(QuarnAdOverlay::instance.get(), nullptr);
-    ASSERT_EQ(QuarnAdOverlay::instance->directPanels().size(), 1u) << "the banner is on screen";
+    ASSERT_NE(QuarnAdOverlay::instanceIn(world), nullptr);
+    ASSERT_EQ(QuarnAdOverlay::instanceIn(world)->directPanels().size(), 1u) << "the banner is on screen";
   }
   // The banner's rect on screen; empty without one.
   Rect bannerRect() {
-    auto* overlay = QuarnAdOverlay::instance.get();
+    auto* overlay = QuarnAdOverlay::instanceIn(world);
     if (!GetParam().banner || !overlay || overlay->directPanels().empty()) return {};
     return overlay->directPanels().front()->getComponent<eng::ui::RectTransform>()->screenRect();
   }

@@ -183,7 +183,7 @@ struct PanelCase {
 void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 
 eng::ui::Button* overlayDialogButton(HousePanels&) {
-  auto buttons = QuarnAdOverlay::instance->dialogButtons();
+  auto buttons = QuarnAdOverlay::instanceIn(*eng::World::current())->dialogButtons();
   return buttons.empty() ? nullptr : buttons.front();
 }
 
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }, {}},
         PanelCase{"full-screen ad", "AdOverlay/Canvas/Fullscreen",
                   [](HousePanels&) { AdsFunctions::ShowRewarded_Ad("Get_Hints_Rwd", [] {}); },
-                  [](HousePanels&) { return QuarnAdOverlay::instance->closeButton(); }},
+                  [](HousePanels& h) { return QuarnAdOverlay::instanceIn(self(h)->world)->closeButton(); }},
         PanelCase{"alert dialog", "AdOverlay/Canvas/Dialog",
                   [](HousePanels& h) {
                     self(h)->world.service<eng::AlertDialog>()->show("No Internet", "Check the connection", {"OK"}, {});

@@ -153,7 +153,6 @@ class LayoutAudit : public test::Gameplay {
   }
   static void TearDownTestSuite() { atlas_.reset(); }
 
-  void TearDown() override { QuarnAdOverlay::instance.reset(); }
 
   void setDevice(const Device& d) {
     eng::ui::UiSystem::of(world).setScreen({d.width, d.height, d.safe, d.density});
@@ -196,7 +195,7 @@ class LayoutAudit : public test::Gameplay {
   // The ad boxes on screen, named.
   std::vector<std::pair<std::string, Rect>> adBoxes() {
     std::vector<std::pair<std::string, Rect>> out;
-    auto* overlay = QuarnAdOverlay::instance.get();
+    auto* overlay = QuarnAdOverlay::instanceIn(world);
     if (!overlay) return out;
     auto add = [&](const char* name, GameObject* o) {
       if (o && o->activeInHierarchy()) out.emplace_back(name, o->getComponent<eng::ui::RectTransform>()->screenRect());
@@ -212,7 +211,8 @@ class LayoutAudit : public test::Gameplay {
     const eng::ui::Screen& screen = eng::ui::UiSystem::of(world).screen();
     const Rect safe = screen.safeRect();
     const auto boxes = adBoxes();
-    const GameObject* overlayRoot = QuarnAdOverlay::instance ? &QuarnAdOverlay::instance->gameObject() : nullptr;
+    const auto* overlay = QuarnAdOverlay::instanceIn(world);
+    const GameObject* overlayRoot = overlay ? &overlay->gameObject() : nullptr;
     walk(root, [&](GameObject& g) {
       if (!g.activeInHierarchy()) return;
       auto* sel = g.getComponent<eng::ui::Selectable>();
@@ -332,8 +332,9 @@ class LayoutAudit : public test::Gameplay {
     faults.resize(count);
     EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << all;
   }
-  static bool isOverlay(const GameObject& o) {
-    return QuarnAdOverlay::instance && isUnder(o, QuarnAdOverlay::instance->gameObject());
+  bool isOverlay(const GameObject& o) const {
+    const auto* overlay = QuarnAdOverlay::instanceIn(world);
+    return overlay && isUnder(o, overlay->gameObject());
   }
 
   static constexpr const char* kMediationBanner = "the mediation banner";

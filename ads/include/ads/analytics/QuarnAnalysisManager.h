@@ -5,8 +5,8 @@
 // the engine's analytics) and the revenue of each impression (to the suite), and logs the
 // push-messaging notifications.
 //
-// A scene object; the first manager stays in Instance (and is the controller's AdLinks::analytics)
-// and later ones destroy their object.
+// A scene object; the first manager stays in Instance (and is the controller's analytics link,
+// AdLinks::of(world).analytics) and later ones destroy their object.
 // Every report is dropped while sendAnalytics is false, that is until the suite is up.
 //
 // Remote configuration: once the suite's start-up has ended, FetchFireBase asks the suite's

@@ -33,7 +33,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "sdk/mediation/MediationSdk.h"
 
-class InappReviewManager;
+// The in-app review flow as the rating prompts start it (InappReviewManager, a facade above
+// the controller, implements it).
+class IRateMenu {
+ public:
+  virtual ~IRateMenu() = default;
+  virtual void showRateMenu() = 0;
+};
 
 namespace ads {
 class AdRecorder;
@@ -110,7 +116,7 @@ class AdController : public eng::Component {
   bool dontDestroyOnLoad = true;
   eng::Ref<eng::GameObject> adLoadingPanel;  // shown for 2 s of real time before an interstitial
   std::vector<std::string> adaptersUsed;     // names of mediation adapters; informational
-  eng::Ref<InappReviewManager> iapInstance;  // on this object, from StartAdController on
+  eng::Ref<IRateMenu> iapInstance;          // on this object, from StartAdController on
 
   // --- Run-time state -----------------------------------------------------------------------
   bool isSdkInitialized = false;
@@ -163,16 +169,17 @@ class AdController : public eng::Component {
   // placement) until it is granted, so it survives the app going to the background or being
   // killed before the ad's close. Granted exactly once: at the close (DecideForReward), or on
   // the next resume while the ad is still up (its reward action then runs at once and the
-  // close grants nothing more), or, after a kill, at the next start through rewardRestorer,
-  // since the reward action died with the process.
+  // close grants nothing more), or, after a kill, at the next start through the world's
+  // reward restorer (setRewardRestorer), since the reward action died with the process.
   static inline const std::string kPendingRewardKey = "PendingReward";
   // Grants a reward earned before a kill, by placement; true: granted (the stored reward is
   // cleared first), false: not now (it stays stored and is offered again at the next start or
-  // resume). Empty: rewards stay stored until a restorer is set.
-  static inline std::function<bool(const std::string& placement)> rewardRestorer;
+  // resume). Kept on the world, for its controllers; none: rewards stay stored until one is set.
+  using RewardRestorer = std::function<bool(const std::string& placement)>;
+  static void setRewardRestorer(eng::World& world, RewardRestorer restorer);
   // The placement of a reward earned and not granted yet; empty: none.
   static std::string pendingReward();
-  // Offers a reward stored by an earlier run to rewardRestorer (done at start and on resume).
+  // Offers a reward stored by an earlier run to the reward restorer (done at start and on resume).
   void restorePendingReward();
 
   // The controller; logs an error first when there is none.

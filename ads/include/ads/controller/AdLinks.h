@@ -1,18 +1,21 @@
 // AdLinks: how the ad controller reaches the parts of the ads package that are built on top
 // of it, without depending on them. Each part registers itself here when it is created:
-//   - the analytics manager: AdLinks::analytics = eng::refTo<IAdAnalytics>(this);
-//   - the direct banner manager: AdLinks::directBanner = eng::refTo<IDirectBannerManager>(this);
+//   - the analytics manager, in its world: AdLinks::of(world()).analytics = eng::refTo<IAdAnalytics>(this);
 //   - the bottom-banner router: AdLinks::startupBanner = [](const std::string& p) {...};
-//     empty: the start-up banner goes to the controller's own banner;
-//   - the device-based ad settings: a component implementing IDeviceAdSettings on the
-//     controller's own object is applied by StartAdController.
+//     set with the package's wiring (ads::linkPackage); empty: no start-up banner;
+//   - the in-app review manager the controller puts on its object when it starts
+//     (AdLinks::reviewManager, set with the package's wiring; empty: none).
+// What the settings below the controller reach is in SettingsLinks.
 // The Refs read as empty once their component is destroyed. Main thread only.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "ads/constants/SettingsLinks.h"
 #include "ads/controller/AdController.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "sdk/mediation/MediationTypes.h"
 
 // The analytics manager's reports of ad kinds and paid impressions.
@@ -27,30 +30,22 @@ class IAdAnalytics {
   virtual void PaidAdAnalytics(const std::string& label, const sdk::mediation::AdInfo& info) = 0;
 };
 
-// The direct ad SDK's banner manager, as AdConstants::disableAds and the analytics manager's
-// start-up reach it.
-class IDirectBannerManager {
- public:
-  virtual ~IDirectBannerManager() = default;
-  virtual void InitializeAdMob() = 0;
-  virtual void DestroyBanner() = 0;
-};
+// The registrations are a service of the world the parts live in; the wiring is the package's,
+// set once for the process.
+struct AdLinks final : eng::WorldService {
+  eng::Ref<IAdAnalytics> analytics;
 
-// Applies the device-based ad settings to the AdConstants switches before any format starts.
-class IDeviceAdSettings {
- public:
-  virtual ~IDeviceAdSettings() = default;
-  virtual void ApplyDeviceSettings() = 0;
-};
+  static AdLinks& of(eng::World& world) {
+    if (auto* l = world.service<AdLinks>()) return *l;
+    return world.addService(std::make_unique<AdLinks>());
+  }
 
-struct AdLinks {
-  static inline eng::Ref<IAdAnalytics> analytics;
-  static inline eng::Ref<IDirectBannerManager> directBanner;
   static inline std::function<void(const std::string& placement)> startupBanner;
+  // Finds or adds the review manager on the controller's object.
+  static inline std::function<eng::Ref<IRateMenu>(eng::GameObject& controllerObject)> reviewManager;
 
   static void reset() {
-    analytics.reset();
-    directBanner.reset();
     startupBanner = nullptr;
+    reviewManager = nullptr;
   }
 };

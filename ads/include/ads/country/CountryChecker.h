@@ -14,7 +14,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
+
+// What the last lookup of a world came to, for the driver and the tests: "none", "pending",
+// "answered" or "failed", with the trimmed code or the error. A service of the world the
+// lookups run in, so a new world starts at "none".
+struct CountryLookup final : eng::WorldService {
+  std::string state = "none";
+  std::string result;
+  static CountryLookup& of(eng::World& world);
+};
 
 class CountryChecker : public eng::Component {
  public:
@@ -22,11 +32,6 @@ class CountryChecker : public eng::Component {
 
   // True once a lookup has answered "RU"; never reset during the run.
   static inline bool russiaCountry = false;
-
-  // What the last lookup came to, for the driver: "none", "pending", "answered" or "failed",
-  // with the trimmed code or the error.
-  static inline std::string lookupState = "none";
-  static inline std::string lookupResult;
 
   void Awake() override;
   void OnDestroy() override;

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/controller/AdLinks.h"
+#include "ads/constants/SettingsLinks.h"
 #include "ads/device/AdsSettings.h"
 #include "ads/device/DeviceSettings.h"
 #include "engine/core/Component.h"

@@ -6,8 +6,8 @@
 //
 // One check runs per frame and one alert is open at a time, however often the retry button
 // is pressed. Reachability is the world's eng::NetworkReachability (the host's interfaces
-// when the world has none); the alert is the world's eng::AlertDialog (the simulated one,
-// drawn by the ad overlay, when it has none).
+// when the world has none); the alert is the world's eng::AlertDialog (the application puts
+// the simulated one, drawn by the ad overlay, in place; the engine's logging one when none is).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"

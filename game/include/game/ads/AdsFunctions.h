@@ -52,7 +52,7 @@ class AdsFunctions : public eng::Component {
   static void CallAnalatics(const std::string& _str, const std::vector<std::pair<std::string, double>>& _parameters);
 
   // A reward earned before the game was killed, handed over by the controller at the next
-  // start (AdController::rewardRestorer, which the first facade sets). Its reward action died
+  // start (AdController::setRewardRestorer, which the first facade calls). Its reward action died
   // with the old run, and every placement's reward belongs to the offer that asked for it (a
   // hint, the mop, a skipped or faster punishment, the speed-up, the password, a revive, a
   // paid mode, an ad-locked avatar), so it is kept in the store, one count per placement under

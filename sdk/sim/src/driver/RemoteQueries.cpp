@@ -44,9 +44,12 @@ eng::Result<Json> remoteQuery(const Json&) {
 }
 
 eng::Result<Json> countryQuery(const Json&) {
+  eng::World* world = eng::World::current();
+  const CountryLookup none;
+  const CountryLookup& lookup = world ? CountryLookup::of(*world) : none;
   return Json{{"russiaCountry", CountryChecker::russiaCountry},
-              {"state", CountryChecker::lookupState},
-              {"result", CountryChecker::lookupResult}};
+              {"state", lookup.state},
+              {"result", lookup.result}};
 }
 
 eng::Result<Json> deviceQuery(const Json&) {

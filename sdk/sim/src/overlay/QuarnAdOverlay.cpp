@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "ads/controller/AdsIds.h"
@@ -131,19 +132,36 @@ std::vector<eng::ui::Button*> QuarnAdOverlay::dialogButtons() const {
   return out;
 }
 
+namespace {
+
+// The world's overlay: the first one created there.
+struct OverlaySlot final : eng::WorldService {
+  eng::Ref<QuarnAdOverlay> overlay;
+};
+
+}  // namespace
+
+QuarnAdOverlay* QuarnAdOverlay::instanceIn(const eng::World& world) {
+  const auto* slot = world.service<OverlaySlot>();
+  return slot ? slot->overlay.get() : nullptr;
+}
+
 void QuarnAdOverlay::Awake() {
-  if (auto* live = instance.get(); live && live != this) {
+  auto* slot = world().service<OverlaySlot>();
+  if (!slot) slot = &world().addService(std::make_unique<OverlaySlot>());
+  if (auto* live = slot->overlay.get(); live && live != this) {
     duplicate_ = true;
     world().destroy(&gameObject());
     return;
   }
-  instance = eng::Ref<QuarnAdOverlay>(this);
+  slot->overlay = eng::Ref<QuarnAdOverlay>(this);
   build();
 }
 
 void QuarnAdOverlay::OnDestroy() {
-  if (instance.get() != this) return;
-  instance.reset();
+  auto* slot = world().service<OverlaySlot>();
+  if (!slot || slot->overlay.get() != this) return;
+  slot->overlay.reset();
   // No banner of ours is left on screen; the UI service may be gone already at world teardown.
   if (auto* ui = world().service<eng::ui::UiSystem>()) {
     ui->setBottomCover(0);

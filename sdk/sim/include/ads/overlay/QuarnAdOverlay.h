@@ -22,8 +22,8 @@
 // (sdk::review::SimulatedReviewService), as a box with the title, the message and one
 // button per choice; a tap on a button answers the dialog.
 //
-// A scene component that survives scene loads with its object; the first one created is the
-// instance and a later copy destroys its object.
+// A scene component that survives scene loads with its object; the first one created in a
+// world is that world's overlay (instanceIn) and a later copy destroys its object.
 #pragma once
 #include <string>
 #include <vector>
@@ -44,7 +44,8 @@ class SimulatedMediationSdk;
 
 class QuarnAdOverlay : public eng::Component {
  public:
-  static inline eng::Ref<QuarnAdOverlay> instance;
+  // The overlay of `world`; null before one is created or after it is destroyed.
+  static QuarnAdOverlay* instanceIn(const eng::World& world);
 
   // Sort order of the overlay's canvas: above every game canvas, so nothing covers an ad and
   // no game widget takes a tap aimed at one.

@@ -12,7 +12,7 @@
 #include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
+#include "game/tools/ToolBoot.h"
 
 namespace fuzz {
 
@@ -34,7 +34,7 @@ inline void freshStart() {
 }
 
 inline void bootGame(eng::World& world) {
-  expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})), "the game boots");
+  expect(static_cast<bool>(Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})), "the game boots");
 }
 
 }  // namespace fuzz

@@ -13,7 +13,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace Tamsel {
 

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace {
 

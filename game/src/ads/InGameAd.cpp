@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 using Tamsel::Data;
 

@@ -5,7 +5,7 @@
 #include "game/adversaries/Dog.h"
 #include "game/audio/AudioManager.h"
 #include "game/hub/GameManager.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/hub/UI_Manager.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"

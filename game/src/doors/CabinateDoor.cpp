@@ -1,7 +1,7 @@
 #include "game/doors/CabinateDoor.h"
 
 #include "DoorFeedback.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 using doorfeedback::play;
 using doorfeedback::say;

@@ -1,7 +1,7 @@
 #include "game/doors/Door.h"
 
 #include "DoorFeedback.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/doors/DoorMotion.h"
 
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace {
 void enable(const eng::Ref<eng::Collider>& collider) {

@@ -2,7 +2,7 @@
 
 #include "DoorFeedback.h"
 #include "engine/core/GameObject.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 using doorfeedback::play;
 using doorfeedback::say;

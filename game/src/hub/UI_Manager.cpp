@@ -7,7 +7,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
 #include "game/hub/GameManager.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/prompt/RandomTask.h"
 #include "game/tasks/TaskManager.h"
 

@@ -4,7 +4,7 @@
 #include "engine/player/FirstPersonController.h"
 #include "engine/tween/TweenService.h"
 #include "game/hub/GameManager.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/hub/UI_Manager.h"
 #include "game/tasks/TaskGate.h"
 

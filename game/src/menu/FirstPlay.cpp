@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/Avatar_Manager.h"
 #include "game/profile/Profile_Manager.h"

@@ -11,7 +11,7 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace Tamsel {
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/profile/Avatar_Manager.h"
 
 namespace Tamsel {

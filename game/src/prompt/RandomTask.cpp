@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/Data.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace Tamsel {
 

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/hub/GameManager.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 #include "game/hub/UI_Manager.h"
 
 namespace Tamsel {

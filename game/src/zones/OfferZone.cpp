@@ -1,7 +1,7 @@
 #include "game/zones/OfferZone.h"
 
 #include "fixtures/Feedback.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace Tamsel {
 

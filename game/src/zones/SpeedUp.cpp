@@ -2,7 +2,7 @@
 
 #include "fixtures/Feedback.h"
 #include "game/ads/AdsFunctions.h"
-#include "game/hub/Tweens.h"
+#include "game/core/Tweens.h"
 
 namespace Tamsel {
 

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Tweens.h"
+#include "game/core/WorldState.h"
 
 namespace {
 
@@ -20,14 +21,21 @@ constexpr std::size_t kJournalLimit = 200;
 
 // Held rewards already promised to an offer whose action waits for the next frame, by
 // placement: a second tap in that frame gets an ad, not the same reward again.
+// Kept by the current world (a facade outlives its scenes, not its world).
+struct Promised {
+  std::map<std::string, int> byPlacement;
+};
+struct Journal {
+  std::vector<AdsFunctions::Request> requests;
+};
+
 std::map<std::string, int>& promised() {
-  static std::map<std::string, int> m;
-  return m;
+  return Tamsel::WorldState<Promised>::of(*eng::World::current()).byPlacement;
 }
 
-std::vector<AdsFunctions::Request>& journal() {
-  static std::vector<AdsFunctions::Request> requests;
-  return requests;
+std::vector<AdsFunctions::Request>* journal() {
+  Journal* j = Tamsel::WorldState<Journal>::ofCurrent();
+  return j ? &j->requests : nullptr;
 }
 
 }  // namespace
@@ -42,7 +50,7 @@ void AdsFunctions::Bind(eng::TypeBuilder<AdsFunctions>& t) {
 void AdsFunctions::Awake() {
   if (!instance) {
     instance = eng::Ref<AdsFunctions>(this);
-    promised().clear();
+    Tamsel::WorldState<Promised>::of(world()).byPlacement.clear();
     AdController::rewardRestorer = &AdsFunctions::HoldReward;
     // The controller offers a stored reward when it wakes, which in the start-up scene is
     // before this facade does.
@@ -56,11 +64,19 @@ void AdsFunctions::Awake() {
   }
 }
 
-const std::vector<AdsFunctions::Request>& AdsFunctions::requests() { return journal(); }
-void AdsFunctions::clearRequests() { journal().clear(); }
+const std::vector<AdsFunctions::Request>& AdsFunctions::requests() {
+  static const std::vector<Request> none;
+  const std::vector<Request>* j = journal();
+  return j ? *j : none;
+}
+void AdsFunctions::clearRequests() {
+  if (auto* j = journal()) j->clear();
+}
 
 void AdsFunctions::record(std::string kind, std::string placement, bool forwarded) {
-  auto& j = journal();
+  auto* found = journal();
+  if (!found) return;
+  auto& j = *found;
   j.push_back({std::move(kind), std::move(placement), forwarded});
   if (j.size() > 2 * kJournalLimit) j.erase(j.begin(), j.end() - static_cast<std::ptrdiff_t>(kJournalLimit));
 }

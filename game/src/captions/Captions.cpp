@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "game/core/Data.h"
+#include "game/core/WorldState.h"
 
 namespace Tamsel {
 
 namespace {
+
+// The current world's registered captions, if any.
+Captions* live() {
+  eng::Ref<Captions>* slot = WorldState<eng::Ref<Captions>>::ofCurrent();
+  return slot ? slot->get() : nullptr;
+}
 const std::string kSeparator = ", ";
 }
 
@@ -16,20 +23,20 @@ void Captions::Bind(eng::TypeBuilder<Captions>& t) {
 }
 
 void Captions::Awake() {
-  RegisterSceneSingleton(instance, this);
+  RegisterSceneSingleton(WorldState<eng::Ref<Captions>>::of(world()), this);
   enabled_ = Enabled();
   refresh();
 }
 
 void Captions::Cue(const eng::Object* source, const std::string& cue, bool on) {
-  if (Captions* c = instance.get()) c->set(source, cue, on);
+  if (Captions* c = live()) c->set(source, cue, on);
 }
 
 bool Captions::Enabled() { return Data::GetData_Int(settingKey) == 1; }
 
 void Captions::SetEnabled(bool on) {
   Data::SetData_Int(settingKey, on ? 1 : 0);
-  if (Captions* c = instance.get()) {
+  if (Captions* c = live()) {
     c->enabled_ = on;
     c->refresh();
   }

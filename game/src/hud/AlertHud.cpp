@@ -8,6 +8,7 @@
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/Parent.h"
 #include "game/core/Data.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
 
 namespace Tamsel {
@@ -48,11 +49,12 @@ void AlertHud::Bind(eng::TypeBuilder<AlertHud>& t) {
 void AlertHud::Caught(Catcher who) {
   // A call during a punishment starts none, so it names nobody.
   if (const GameManager* gm = GameManager::instacne.get(); gm && gm->isCleaning) return;
-  if (AlertHud* hud = instance.get()) hud->catcher_ = who;
+  if (eng::Ref<AlertHud>* slot = WorldState<eng::Ref<AlertHud>>::ofCurrent())
+    if (AlertHud* hud = slot->get()) hud->catcher_ = who;
 }
 
 void AlertHud::Awake() {
-  RegisterSceneSingleton(instance, this);
+  RegisterSceneSingleton(WorldState<eng::Ref<AlertHud>>::of(world()), this);
   if (!source) source = getComponent<eng::AudioSource>();
 }
 

@@ -17,7 +17,6 @@ namespace Tamsel {
 
 class Captions : public eng::Component {
  public:
-  static inline eng::Ref<Captions> instance;
   static inline const std::string settingKey = "Captions_";  // int, 1 = captions on
   static inline const std::string DogBarking = "Dog barking";
   static inline const std::string Footsteps = "Footsteps";

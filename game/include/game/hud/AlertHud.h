@@ -30,7 +30,6 @@ class Dog;
 class AlertHud : public eng::Component {
  public:
   enum class Catcher { Father, Mother, Dog };
-  static inline eng::Ref<AlertHud> instance;
   static inline const std::string DadCaught = "Dad caught you!";
   static inline const std::string MumCaught = "Mum caught you!";
   static inline const std::string DogCaught = "The dog gave you away!";

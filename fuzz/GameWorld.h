@@ -12,6 +12,7 @@
 #include "ads/session/QuarnSessionAnalyticsManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/GameState.h"
 #include "game/tools/ToolBoot.h"
 
 namespace fuzz {
@@ -30,6 +31,7 @@ inline void resetPackage() {
 inline void freshStart() {
   quietLog();
   resetPackage();
+  Tamsel::resetGameState();
   eng::Prefs::install(eng::makeMemoryStore());
 }
 

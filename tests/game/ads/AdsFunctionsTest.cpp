@@ -31,7 +31,6 @@ class Facade : public testing::Test {
   ~Facade() override {
     test::resetAdStatics();
     QuarnAdOverlay::instance.reset();
-    AdmobManager::instance.reset();
   }
   void seconds(double s) { world.runFor(s); }
 

@@ -19,6 +19,7 @@
 #include "ads/utils/AdBreakGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/GameState.h"
 #include "game/ads/AdsFunctions.h"
 #include "sdk/analytics/EngineAnalytics.h"
 #include "sdk/analytics/SimulatedAnalyticsSuite.h"
@@ -35,8 +36,7 @@ inline void resetAdStatics() {
   QuarnRemoteConfig::resetToDefaults();
   AdBreakGate::reset();
   QuarnAnalysisManager::Instance.reset();
-  AdsFunctions::instance.reset();
-  AdsFunctions::clearRequests();
+  Tamsel::resetGameState();
 }
 
 class AdsRig {

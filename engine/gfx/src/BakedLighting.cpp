@@ -18,7 +18,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "LightingGrid.h"
+#include "engine/gfx/LightingGrid.h"
 
 namespace eng::gfx {
 

@@ -19,8 +19,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "SceneCollector.h"
-#include "UiMeshBuilder.h"
+#include "engine/gfx/SceneCollector.h"
+#include "engine/gfx/UiMeshBuilder.h"
 #include "GlProgram.h"
 
 namespace eng::gfx {

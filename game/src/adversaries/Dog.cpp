@@ -1,8 +1,8 @@
 #include "game/adversaries/Dog.h"
 
 #include "engine/core/Time.h"
+#include "game/adversaries/CatchReport.h"
 #include "game/captions/Captions.h"
-#include "game/hud/AlertHud.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 
@@ -52,7 +52,7 @@ void Dog::Enter_Trigger() {
     endGame -= eng::Time::fixedDeltaTime();
     if (endGame <= 0) {
       endGame = 0;
-      AlertHud::Caught(AlertHud::Catcher::Dog);
+      CatchReport::Caught(world(), Catcher::Dog);
       gm->Punishment();
     }
   }

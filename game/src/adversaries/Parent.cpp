@@ -8,9 +8,9 @@
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
+#include "game/adversaries/CatchReport.h"
 #include "game/captions/Captions.h"
 #include "game/hub/GameManager.h"
-#include "game/hud/AlertHud.h"
 #include "game/interaction/PlayerManager.h"
 
 namespace Tamsel {
@@ -69,7 +69,7 @@ void Parent::LateUpdate() {
 void Parent::Attack_Func() {
   GameManager* gm = GM.get();
   if (!gm) return;
-  AlertHud::Caught(parentType == ParentType::Father ? AlertHud::Catcher::Father : AlertHud::Catcher::Mother);
+  CatchReport::Caught(world(), parentType == ParentType::Father ? Catcher::Father : Catcher::Mother);
   gm->Punishment();
 }
 

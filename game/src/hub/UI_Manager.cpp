@@ -6,10 +6,11 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
 #include "game/core/Tweens.h"
 #include "game/prompt/RandomTask.h"
-#include "game/tasks/TaskManager.h"
 
 namespace Tamsel {
 
@@ -203,7 +204,7 @@ void UI_Manager::Init_Hint(std::optional<int> _duration, std::optional<bool> _is
   if (auto* b = hintBtn.get()) b->gameObject().setActive(false);
   if (auto* bar = objectiveBar.get()) bar->setActive(true);
   if (highlight)
-    if (auto* tm = TaskManager::instance.get()) tm->Highlight_Item(true);
+    if (auto& outline = WorldState<HubLinks>::of(world()).highlightObjective) outline(true);
   eng::Ref<UI_Manager> self(this);
   Tweens(world())
       .delayedCall(static_cast<float>(_duration.value_or(kHintDefault)),
@@ -213,7 +214,7 @@ void UI_Manager::Init_Hint(std::optional<int> _duration, std::optional<bool> _is
                      if (auto* b = ui->hintBtn.get()) b->gameObject().setActive(true);
                      if (auto* bar = ui->objectiveBar.get()) bar->setActive(false);
                      if (highlight)
-                       if (auto* tm = TaskManager::instance.get()) tm->Highlight_Item(false);
+                       if (auto& outline = WorldState<HubLinks>::of(ui->world()).highlightObjective) outline(false);
                    })
       .realTime();
 }

@@ -47,14 +47,16 @@ void AlertHud::Bind(eng::TypeBuilder<AlertHud>& t) {
 }
 
 void AlertHud::Caught(Catcher who) {
-  // A call during a punishment starts none, so it names nobody.
-  if (const GameManager* gm = GameManager::instacne.get(); gm && gm->isCleaning) return;
-  if (eng::Ref<AlertHud>* slot = WorldState<eng::Ref<AlertHud>>::ofCurrent())
-    if (AlertHud* hud = slot->get()) hud->catcher_ = who;
+  if (eng::World* w = eng::World::current()) CatchReport::Caught(*w, who);
 }
 
 void AlertHud::Awake() {
-  RegisterSceneSingleton(WorldState<eng::Ref<AlertHud>>::of(world()), this);
+  eng::Ref<AlertHud>& slot = WorldState<eng::Ref<AlertHud>>::of(world());
+  RegisterSceneSingleton(slot, this);
+  if (slot.get() == this)
+    WorldState<CatchReport>::of(world()).caught = [self = eng::Ref<AlertHud>(this)](Catcher who) {
+      if (AlertHud* hud = self.get()) hud->catcher_ = who;
+    };
   if (!source) source = getComponent<eng::AudioSource>();
 }
 

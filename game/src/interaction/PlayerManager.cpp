@@ -6,7 +6,6 @@
 #include "game/hub/GameManager.h"
 #include "game/core/Tweens.h"
 #include "game/hub/UI_Manager.h"
-#include "game/tasks/TaskGate.h"
 
 namespace Tamsel {
 
@@ -38,7 +37,7 @@ void PlayerManager::FixedUpdate() {
   aimsAtInteractable_ = false;
   if (hit_ && hit_->collider) {
     auto* found = hit_->collider->gameObject().getComponent<CheckInteraction>();
-    if (found && !TaskGate::allows(hit_->collider->gameObject())) {
+    if (found && !IUseGate::allows(hit_->collider->gameObject())) {
       // Used only at its own task: aimed at now, it is furniture.
       if (auto* ci = remembered()) ci->Interact(false);
       checkInteraction_ = nullptr;
@@ -74,7 +73,7 @@ void PlayerManager::DoAction() {
     eng::Component* target = checkInteraction_.get();
     checkInteraction_ = nullptr;
     // The task may have moved on since the aim last looked.
-    if (TaskGate::allows(target->gameObject())) ci->PerformTask();
+    if (IUseGate::allows(target->gameObject())) ci->PerformTask();
   }
   GameManager* gm = GM ? GM.get() : GameManager::instacne.get();
   if (gm)

@@ -11,9 +11,6 @@ bool TaskGate::open() const {
   return mine && current == mine;
 }
 
-bool TaskGate::allows(const eng::GameObject& object) {
-  const auto* gate = object.getComponent<TaskGate>();
-  return !gate || !gate->isActiveAndEnabled() || gate->open();
-}
+bool TaskGate::letsThrough() const { return !isActiveAndEnabled() || open(); }
 
 }  // namespace Tamsel

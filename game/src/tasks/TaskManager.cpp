@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "game/core/CustomDebug.h"
 #include "game/core/Data.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
 #include "game/hub/UI_Manager.h"
 
 namespace Tamsel {
@@ -14,6 +16,9 @@ void TaskManager::Awake() {
   isTesting = false;
   Data::SetData_Int(Data::TaskNumber, 0);
   RegisterSceneSingleton(instance, this);
+  WorldState<HubLinks>::of(world()).highlightObjective = [](bool on) {
+    if (TaskManager* tm = instance.get()) tm->Highlight_Item(on);
+  };
 }
 
 void TaskManager::Init_Task() {

@@ -20,6 +20,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/adversaries/CatchReport.h"
 #include "game/core/Singletons.h"
 
 namespace Tamsel {
@@ -29,7 +30,7 @@ class Dog;
 
 class AlertHud : public eng::Component {
  public:
-  enum class Catcher { Father, Mother, Dog };
+  using Catcher = Tamsel::Catcher;
   static inline const std::string DadCaught = "Dad caught you!";
   static inline const std::string MumCaught = "Mum caught you!";
   static inline const std::string DogCaught = "The dog gave you away!";
@@ -44,7 +45,8 @@ class AlertHud : public eng::Component {
   float fadeSeconds = 1.5f;            // real seconds from black to the scene after a catch
   float lineSeconds = 2.5f;            // real seconds the line stays
 
-  // The next punishment was started by `who` (call just before GameManager::Punishment).
+  // The next punishment was started by `who` (call just before GameManager::Punishment);
+  // the current world's CatchReport::Caught.
   static void Caught(Catcher who);
 
   void Awake() override;

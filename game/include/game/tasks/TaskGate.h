@@ -7,18 +7,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/interaction/Contracts.h"
 #include "game/tasks/Task.h"
 
 namespace Tamsel {
 
-class TaskGate : public eng::Component {
+class TaskGate : public eng::Component, public IUseGate {
  public:
   eng::Ref<Task> task;  // the task the object may be used at; unset: never
 
   // The object's task is the task manager's current one.
   bool open() const;
-  // True unless `object` carries a TaskGate that is closed.
-  static bool allows(const eng::GameObject& object);
+  // Closed while switched off, or while the object's task is not the current one.
+  bool letsThrough() const override;
 
   static void Bind(eng::TypeBuilder<TaskGate>& t) {
     t.field("task", &TaskGate::task, "the task while which the object can be used");

@@ -1,7 +1,7 @@
 #include "game/lock/ElectricLock.h"
 
 #include "ads/remote/QuarnRemoteConfig.h"
-#include "fixtures/Feedback.h"
+#include "game/feedback/Feedback.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
 #include "game/prompt/RandomTask.h"

@@ -1,6 +1,6 @@
 #include "game/lock/HandleMain_ElectricLock.h"
 
-#include "fixtures/Feedback.h"
+#include "game/feedback/Feedback.h"
 #include "game/lock/ElectricLock.h"
 
 namespace fb = Tamsel::feedback;

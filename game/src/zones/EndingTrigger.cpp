@@ -1,6 +1,6 @@
 #include "game/zones/EndingTrigger.h"
 
-#include "fixtures/Feedback.h"
+#include "game/feedback/Feedback.h"
 
 namespace Tamsel {
 

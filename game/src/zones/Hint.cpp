@@ -1,6 +1,6 @@
 #include "game/zones/Hint.h"
 
-#include "fixtures/Feedback.h"
+#include "game/feedback/Feedback.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/CustomDebug.h"
 

@@ -1,6 +1,6 @@
 #include "game/zones/OfferZone.h"
 
-#include "fixtures/Feedback.h"
+#include "game/feedback/Feedback.h"
 #include "game/core/Tweens.h"
 
 namespace Tamsel {

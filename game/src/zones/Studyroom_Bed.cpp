@@ -1,6 +1,6 @@
 #include "game/zones/Studyroom_Bed.h"
 
-#include "fixtures/Feedback.h"
+#include "game/feedback/Feedback.h"
 #include "game/interaction/PlayerManager.h"
 
 namespace Tamsel {

@@ -15,8 +15,8 @@
 #include "engine/platform/ScreenInfo.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/tools/ToolBoot.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 

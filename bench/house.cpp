@@ -54,18 +54,18 @@
 #include "ads/device/GarbageMemoryManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gfx/MeshAssets.h"
-#include "engine/gfx/MeshLibrary.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
+#include "engine/gfx/MeshAssets.h"
+#include "engine/gfx/MeshLibrary.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/player/FirstPersonController.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/tools/ToolBoot.h"
 #include "game/map/LevelMap.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <map>
 #include <utility>
 
-#include "ads/controller/AdController.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
+#include "ads/controller/AdController.h"
 #include "ads/core/Guarded.h"
 #include "ads/country/CountryChecker.h"
-#include "engine/core/Log.h"
-#include "game/ads/AdmobManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/ads/AdmobManager.h"
 #include "game/core/Tweens.h"
 #include "game/core/WorldState.h"
 

@@ -6,10 +6,10 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
+#include "game/core/Tweens.h"
 #include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/HubLinks.h"
-#include "game/core/Tweens.h"
 #include "game/prompt/RandomTask.h"
 
 namespace Tamsel {

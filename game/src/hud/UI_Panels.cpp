@@ -9,8 +9,8 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
-#include "game/hub/GameManager.h"
 #include "game/core/Tweens.h"
+#include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/PlayerManager.h"
 

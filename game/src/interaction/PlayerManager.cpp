@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/player/FirstPersonController.h"
 #include "engine/tween/TweenService.h"
-#include "game/hub/GameManager.h"
 #include "game/core/Tweens.h"
+#include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 
 namespace Tamsel {

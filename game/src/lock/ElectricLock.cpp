@@ -1,9 +1,9 @@
 #include "game/lock/ElectricLock.h"
 
 #include "ads/remote/QuarnRemoteConfig.h"
-#include "game/feedback/Feedback.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
+#include "game/feedback/Feedback.h"
 #include "game/prompt/RandomTask.h"
 
 namespace Tamsel {

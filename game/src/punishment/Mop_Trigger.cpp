@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/ads/AdsFunctions.h"
-#include "game/hub/GameManager.h"
 #include "game/core/Tweens.h"
+#include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 
 namespace Tamsel {

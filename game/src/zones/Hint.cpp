@@ -1,8 +1,8 @@
 #include "game/zones/Hint.h"
 
-#include "game/feedback/Feedback.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/CustomDebug.h"
+#include "game/feedback/Feedback.h"
 
 namespace Tamsel {
 

@@ -1,7 +1,7 @@
 #include "game/zones/OfferZone.h"
 
-#include "game/feedback/Feedback.h"
 #include "game/core/Tweens.h"
+#include "game/feedback/Feedback.h"
 
 namespace Tamsel {
 

@@ -1,8 +1,8 @@
 #include "game/zones/SpeedUp.h"
 
-#include "game/feedback/Feedback.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Tweens.h"
+#include "game/feedback/Feedback.h"
 
 namespace Tamsel {
 

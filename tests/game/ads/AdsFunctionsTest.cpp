@@ -8,15 +8,15 @@
 #include "ads/core/AdRecorder.h"
 #include "ads/country/CountryChecker.h"
 #include "ads/overlay/QuarnAdOverlay.h"
-#include "game/ads/AdmobManager.h"
-#include "sdk/direct/DirectAdSdk.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdmobManager.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
+#include "sdk/direct/DirectAdSdk.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "ads/admob/QuarnAdmobManager.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
-#include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/controller/AdsIds.h"
 #include "ads/core/WallClocks.h"
+#include "ads/country/CountryChecker.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/utils/AdBreakGate.h"
 #include "engine/core/Log.h"

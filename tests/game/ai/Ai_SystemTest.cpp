@@ -12,11 +12,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/tools/ToolBoot.h"
 #include "game/ai/Ai_Scripted.h"
 #include "game/hub/GameManager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/support/GameplayFixture.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 

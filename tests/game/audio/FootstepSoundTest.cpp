@@ -15,8 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/tools/ToolBoot.h"
 #include "game/core/Data.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Room.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/tools/ToolBoot.h"
 #include "game/audio/FirstRunSound.h"
 #include "game/audio/FootstepSound.h"
 #include "game/core/Data.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/tools/ToolBoot.h"
 #include "game/map/LevelMap.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 

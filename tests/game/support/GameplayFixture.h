@@ -14,11 +14,11 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/tools/ToolBoot.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tools/ToolBoot.h"
 
 namespace test {
 

@@ -14,10 +14,10 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/tools/ToolBoot.h"
 #include "game/hub/GameManager.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
+#include "game/tools/ToolBoot.h"
 
 namespace test {
 

@@ -16,13 +16,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/tools/ToolBoot.h"
 #include "game/core/Data.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tools/ToolBoot.h"
 
 namespace test {
 

@@ -1,10 +1,10 @@
 #include "game/doors/CabinateDoor.h"
 
-#include "DoorFeedback.h"
 #include "game/core/Tweens.h"
+#include "game/feedback/Feedback.h"
 
-using doorfeedback::play;
-using doorfeedback::say;
+using Tamsel::feedback::playAt;
+using Tamsel::feedback::say;
 using Tamsel::AudioManager;
 
 namespace {
@@ -57,7 +57,7 @@ void CabinateDoor::PerformTask() {
   }
   bool closed = doorStatus == DoorStatus::DoorClose;
   if (cabinateType == CabinateType::FridgeDoor)
-    play(closed ? &AudioManager::fridgeDoorClose : &AudioManager::fridgeDoorOpen, transform().position());
+    playAt(closed ? &AudioManager::fridgeDoorClose : &AudioManager::fridgeDoorOpen, transform().position());
   else
-    play(closed ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
+    playAt(closed ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
 }

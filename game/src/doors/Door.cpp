@@ -1,12 +1,12 @@
 #include "game/doors/Door.h"
 
-#include "DoorFeedback.h"
 #include "game/core/Tweens.h"
+#include "game/feedback/Feedback.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
 
-using doorfeedback::play;
-using doorfeedback::say;
+using Tamsel::feedback::playAt;
+using Tamsel::feedback::say;
 using Tamsel::AudioManager;
 
 namespace {
@@ -60,7 +60,7 @@ void Door::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isDoorLocked ? DoorStatus::DoorClose : doorStatus);
   if (!isDoorLocked) {
-    play(doorStatus == DoorStatus::DoorClose ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
+    playAt(doorStatus == DoorStatus::DoorClose ? &AudioManager::doorClose : &AudioManager::doorOpen, transform().position());
     return;
   }
   Tamsel::TaskManager* tm = Tamsel::TaskManager::instance.get();
@@ -97,7 +97,7 @@ void Door::unlock() {
   isDoorLocked = false;
   doorStatus = DoorStatus::DoorOpen;
   HandleDoor(DoorStatus::DoorOpen);
-  play(&AudioManager::doorOpen, transform().position());
+  playAt(&AudioManager::doorOpen, transform().position());
   Tamsel::GameManager* gm = GM.get();
   if (auto* inv = gm ? gm->inventoryManager.get() : nullptr) inv->RemoveCurrentItem(false);
 }

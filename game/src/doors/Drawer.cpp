@@ -1,11 +1,11 @@
 #include "game/doors/Drawer.h"
 
-#include "DoorFeedback.h"
 #include "engine/core/GameObject.h"
 #include "game/core/Tweens.h"
+#include "game/feedback/Feedback.h"
 
-using doorfeedback::play;
-using doorfeedback::say;
+using Tamsel::feedback::playAt;
+using Tamsel::feedback::say;
 using Tamsel::AudioManager;
 
 namespace {
@@ -88,5 +88,5 @@ void Drawer::PerformTask() {
     say(GM, "Drawer is Locked...");
     return;
   }
-  play(doorStatus == DoorStatus::DoorClose ? &AudioManager::drawerClose : &AudioManager::drawerOpen, transform().position());
+  playAt(doorStatus == DoorStatus::DoorClose ? &AudioManager::drawerClose : &AudioManager::drawerOpen, transform().position());
 }

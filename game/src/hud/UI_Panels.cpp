@@ -10,9 +10,10 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
 #include "game/core/Tweens.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
 #include "game/hub/UI_Manager.h"
-#include "game/interaction/PlayerManager.h"
 
 namespace Tamsel {
 
@@ -81,7 +82,7 @@ void UI_Manager::Start() {
   eng::Ref<GameManager> gm = GM;
   Data::ButtonFunc(actionBtn.get(), [gm] {
     if (auto* g = gm.get())
-      if (auto* p = g->player.get()) p->DoAction();
+      if (auto& act = WorldState<HubLinks>::of(g->world()).playerAction) act(*g);
   });
   Data::ButtonFunc(fastCleaning_Btn.get(), [gm] {
     if (auto* g = gm.get()) g->SetFastCleaning();

@@ -3,11 +3,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/player/FirstPersonController.h"
 #include "engine/tween/TweenService.h"
+#include "game/core/Data.h"
 #include "game/core/Tweens.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
 #include "game/hub/UI_Manager.h"
 
 namespace Tamsel {
+
+void PlayerManager::Awake() {
+  HubLinks& links = WorldState<HubLinks>::of(world());
+  links.placePlayer = [](GameManager& hub, const eng::Transform& at) {
+    if (PlayerManager* p = hub.player.get()) Data::SpawnFunc(&p->gameObject(), &at);
+  };
+  links.playerAction = [](GameManager& hub) {
+    if (PlayerManager* p = hub.player.get()) p->DoAction();
+  };
+}
 
 void PlayerManager::Bind(eng::TypeBuilder<PlayerManager>& t) {
   t.field("GM", &PlayerManager::GM, "the hub; found by the start routine when unset")

@@ -8,11 +8,11 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
 #include "game/hub/UI_Manager.h"
-#include "game/interaction/PlayerManager.h"
 #include "game/prompt/RandomTask.h"
-#include "game/triggers/ActivityManager.h"
 
 namespace Tamsel {
 
@@ -42,9 +42,8 @@ void closeBadge(const RandomTask& prompt, bool flag, const std::string& name) {
     Data::Rc_CheckAd(&cross->transform().child(0)->gameObject(), flag, name);
 }
 
-void setWindow(bool active) {
-  if (auto* am = ActivityManager::instance.get())
-    if (auto* w = am->window.get()) w->setActive(active);
+void setWindow(eng::World& world, bool active) {
+  if (auto& show = WorldState<HubLinks>::of(world).showRespawnWindow) show(active);
 }
 
 }  // namespace
@@ -75,8 +74,8 @@ void GameManager::Punishment() {
   cleaningFast = false;
   if (AdsFunctions::instance) interstitialIf(QuarnRemoteConfig::Inter_You_Loser_cls, "Inter_You_Loser_cls");
   if (auto* ui = UI.get()) ui->InstantDialogue_Func("Clean the floor its your punishment", Color::red());
-  if (auto* p = player.get(); p && cleaningPoint)
-    Data::SpawnFunc(&p->gameObject(), &cleaningPoint->transform());
+  if (auto& place = WorldState<HubLinks>::of(world()).placePlayer; place && cleaningPoint)
+    place(*this, cleaningPoint->transform());
   for (auto& ref : spritsRenderer) {
     eng::SpriteRenderer* spot = ref.get();
     if (!spot) continue;
@@ -85,7 +84,7 @@ void GameManager::Punishment() {
   }
   total_cleanable = static_cast<int>(spritsRenderer.size()) - 1;
   if (auto* spots = spritsParent.get()) spots->setActive(true);
-  setWindow(true);
+  setWindow(world(), true);
   if (spritsRenderer.empty()) {
     // Nothing to clean: the child would be kept at the cleaning point for good.
     eng::Log::warning("GameManager: no dirty spots in spritsRenderer; the punishment ends at once");
@@ -110,8 +109,8 @@ void GameManager::endPunishment() {
   for (auto& ref : spritsRenderer)
     if (auto* spot = ref.get()) spot->gameObject().setActive(false);
   if (auto* spots = spritsParent.get()) spots->setActive(true);
-  if (auto* am = ActivityManager::instance.get()) am->ReSpawn();
-  setWindow(false);
+  if (auto& respawn = WorldState<HubLinks>::of(world()).respawn) respawn();
+  setWindow(world(), false);
   isCleaning = false;
   cleaningFast = false;
 }

@@ -5,13 +5,23 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/core/Data.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
 #include "game/interaction/PlayerManager.h"
 
 namespace Tamsel {
 
 void ActivityManager::Awake() {
   RegisterSceneSingleton(instance, this);
+  HubLinks& links = WorldState<HubLinks>::of(world());
+  links.respawn = [] {
+    if (ActivityManager* am = instance.get()) am->ReSpawn();
+  };
+  links.showRespawnWindow = [](bool active) {
+    if (ActivityManager* am = instance.get())
+      if (auto* w = am->window.get()) w->setActive(active);
+  };
   if (auto* e = environment.get()) e->setActive(true);
   Init();
 }

@@ -33,6 +33,8 @@ class PlayerManager : public eng::Component {
   // The remembered interactable, or nullptr.
   CheckInteraction* remembered() const;
 
+  // Fills the hub's player links (game/hub/HubLinks.h).
+  void Awake() override;
   void FixedUpdate() override;
   void OnTriggerStay(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;

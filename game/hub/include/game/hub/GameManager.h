@@ -2,7 +2,7 @@
 // objects reach the player, the camera, the HUD, the inventory and the keypad lock, and the
 // flags that several systems share. A scene singleton registered in `instacne`.
 //
-// It also runs the punishment (game/src/punishment/Punishment.cpp): a caught child is put at
+// It also runs the punishment (game/hub/src/Punishment.cpp): a caught child is put at
 // the cleaning point and must wipe the dirty spots with the mop before being sent back to the
 // start. At most one punishment runs at a time; rewards from its ad offers (skip, clean
 // faster) apply only to the punishment that offered them.

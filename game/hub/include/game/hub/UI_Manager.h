@@ -6,7 +6,7 @@
 // objective display time of Init_Hint run in real time, so they end while the game is paused.
 //
 // The panels (pause, lose, complete), their buttons and the two punishment buttons are in
-// game/src/hud/UI_Panels.cpp: every button is bound in code when the HUD starts, and the
+// game/hub/src/UI_Panels.cpp: every button is bound in code when the HUD starts, and the
 // punishment buttons follow the game manager's cleaning state on every physics step.
 #pragma once
 #include <functional>

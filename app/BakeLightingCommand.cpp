@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/gfx/BakedLighting.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
+#include "game/tools/ToolBoot.h"
 
 namespace tiptoe {
 namespace {
@@ -35,7 +35,7 @@ int fail(int code, const std::string& message) {
 
 int bake(const std::string& scene, const std::string& sceneDir, bool check) {
   eng::World world;
-  if (auto st = Tamsel::bootWorld(world, {sceneDir, nullptr}); !st) return fail(2, st.error());
+  if (auto st = Tamsel::tools::bootWorld(world, {sceneDir, nullptr}); !st) return fail(2, st.error());
   if (auto loaded = world.scenes().loadNow(scene); !loaded) return fail(2, loaded.error());
   // One frame, as the game starts: objects that settle at start (the photo frame onto its
   // shelf) are where the player sees them.

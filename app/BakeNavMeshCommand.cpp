@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
+#include "game/tools/ToolBoot.h"
 
 namespace tiptoe {
 namespace {
@@ -62,7 +62,7 @@ int checkBaked(const std::string& path, std::uint64_t now) {
 
 int bake(const std::string& scene, const std::string& sceneDir, bool check) {
   eng::World world;
-  if (auto st = Tamsel::bootWorld(world, {sceneDir, nullptr}); !st) return fail(2, st.error());
+  if (auto st = Tamsel::tools::bootWorld(world, {sceneDir, nullptr}); !st) return fail(2, st.error());
   if (auto loaded = world.scenes().loadNow(scene); !loaded) return fail(2, loaded.error());
   std::vector<eng::NavMeshSurface*> surfaces;
   world.findObjectsOfType(surfaces);

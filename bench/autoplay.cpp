@@ -15,8 +15,8 @@
 #include "engine/platform/ScreenInfo.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/Boot.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     eng::Random::InitState(seed);
     eng::Prefs::install(eng::makeMemoryStore());
     auto world = std::make_unique<eng::World>();
-    if (auto st = Tamsel::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", nullptr}); !st) {
+    if (auto st = Tamsel::tools::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", nullptr}); !st) {
       state.SkipWithError(st.error().c_str());
       break;
     }

@@ -54,18 +54,18 @@
 #include "ads/device/GarbageMemoryManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gfx/MeshAssets.h"
-#include "engine/gfx/MeshLibrary.h"
 #include "engine/core/World.h"
 #include "engine/gfx/GlRenderer.h"
+#include "engine/gfx/MeshAssets.h"
+#include "engine/gfx/MeshLibrary.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/player/FirstPersonController.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/map/LevelMap.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ struct Level {
     eng::WorldSettings ws;
     ws.sceneDirectory = TIPTOE_SCENE_DIR;
     world = std::make_unique<eng::World>(ws);
-    if (auto st = Tamsel::bootWorld(*world, {TIPTOE_SCENE_DIR, nullptr}); !st) {
+    if (auto st = Tamsel::tools::bootWorld(*world, {TIPTOE_SCENE_DIR, nullptr}); !st) {
       error = st.error();
       return;
     }
@@ -177,7 +177,7 @@ void BM_HouseMemory(benchmark::State& state) {
       eng::WorldSettings ws;
       ws.sceneDirectory = TIPTOE_SCENE_DIR;
       eng::World world(ws);
-      if (auto st = Tamsel::bootWorld(world, {TIPTOE_SCENE_DIR, nullptr}); !st) return state.SkipWithError(st.error().c_str());
+      if (auto st = Tamsel::tools::bootWorld(world, {TIPTOE_SCENE_DIR, nullptr}); !st) return state.SkipWithError(st.error().c_str());
       const double afterBoot = rssMB();
       if (auto r = world.scenes().loadNow(kLevel); !r) return state.SkipWithError(r.error().c_str());
       world.runFrames(1, 0);  // Start: the navigation mesh is loaded or built here

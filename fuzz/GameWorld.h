@@ -6,7 +6,8 @@
 #include "ads/PackageState.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
+#include "game/GameState.h"
+#include "game/tools/ToolBoot.h"
 
 namespace fuzz {
 
@@ -16,11 +17,12 @@ inline void resetPackage() { ads::resetPackageState(); }
 inline void freshStart() {
   quietLog();
   resetPackage();
+  Tamsel::resetGameState();
   eng::Prefs::install(eng::makeMemoryStore());
 }
 
 inline void bootGame(eng::World& world) {
-  expect(static_cast<bool>(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})), "the game boots");
+  expect(static_cast<bool>(Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr})), "the game boots");
 }
 
 }  // namespace fuzz

@@ -7,41 +7,18 @@
 #include "engine/core/FileText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/driver/ScriptDriver.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/platform/ControlSettings.h"
 #include "engine/platform/NetworkReachability.h"
-#include "engine/physics/PhysicsService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
-#include "sdk/android/AndroidBridge.h"
-#include "game/ads/AdsQueries.h"
-#include "game/Summary.h"
-#include "game/core/Data.h"
-#include "game/hub/Tweens.h"
-#include "game/tasks/TaskManager.h"
+#include "game/core/Tweens.h"
 
 namespace Tamsel {
 
 eng::Status bootWorld(eng::World& world, BootOptions options) {
   registerGameTypes(eng::TypeRegistry::instance());
-  // The driver's "task" query: the current task's number, the objective and whether the
-  // level is complete. With "set": N it first makes task N current (stored and started, as
-  // a play-through that reached it), so a script can try a rule that belongs to a late task.
-  eng::ScriptDriver::addQuery("task", [](const eng::Json& args) -> eng::Result<eng::Json> {
-    if (args.contains("set")) {
-      TaskManager* tm = TaskManager::instance.get();
-      if (!tm) return eng::Result<eng::Json>::fail("\"set\": the scene has no task manager");
-      const eng::Json& n = args["set"];
-      const int count = static_cast<int>(tm->tasks.size());
-      if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() >= count)
-        return eng::Result<eng::Json>::fail("\"set\" expects a task number from 0 to " + std::to_string(count - 1));
-      Data::SetData_Int(Data::TaskNumber, n.get<int>());
-      tm->Init_Task();
-    }
-    return gameSummary();
-  }, {"set"});
-  registerAdsQueries();
   if (!options.sceneDirectory.empty()) world.scenes().setSceneDirectory(options.sceneDirectory);
   eng::PhysicsService::of(world);
   // A device with a network, so that the connectivity alert and the ads behave the same on
@@ -49,11 +26,7 @@ eng::Status bootWorld(eng::World& world, BootOptions options) {
   // own interfaces in its place.
   if (!world.service<eng::NetworkReachability>())
     world.addService<eng::NetworkReachability>(std::make_unique<eng::FakeNetworkReachability>());
-  // Android 12L: the notification permission is never asked, so no system dialog sends a
-  // scripted run to the background; a window (and a test that poses a newer device) installs
-  // Android 14, which asks.
-  if (!sdk::android::SimulatedAndroidBridge::find(world))
-    sdk::android::SimulatedAndroidBridge::install(world, {.sdkInt = 32});
+  if (options.device) options.device(world);
   eng::InputState::of(world);
   eng::ControlSettings::inForce(world);
   eng::ui::UiSystem::of(world);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/gfx/LightingGrid.h"
 #include "engine/gfx/Matrix4.h"
 #include "engine/gfx/MeshLibrary.h"
 #include "engine/gfx/RenderEnvironment.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "LightingGrid.h"
 
 namespace eng::gfx {
 

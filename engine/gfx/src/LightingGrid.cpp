@@ -1,4 +1,4 @@
-#include "LightingGrid.h"
+#include "engine/gfx/LightingGrid.h"
 
 #include <algorithm>
 #include <cmath>

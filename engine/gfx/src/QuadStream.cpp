@@ -1,4 +1,4 @@
-#include "QuadStream.h"
+#include "engine/gfx/QuadStream.h"
 
 #include <algorithm>
 

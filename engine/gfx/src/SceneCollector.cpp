@@ -1,4 +1,4 @@
-#include "SceneCollector.h"
+#include "engine/gfx/SceneCollector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "TextLayout.h"
+#include "engine/gfx/TextLayout.h"
 
 namespace eng::gfx {
 

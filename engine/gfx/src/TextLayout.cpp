@@ -1,4 +1,4 @@
-#include "TextLayout.h"
+#include "engine/gfx/TextLayout.h"
 
 #include <algorithm>
 #include <cstdint>

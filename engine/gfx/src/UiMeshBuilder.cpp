@@ -1,4 +1,4 @@
-#include "UiMeshBuilder.h"
+#include "engine/gfx/UiMeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GlProgram.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryPressure.h"
 #include "engine/core/World.h"
@@ -15,13 +16,12 @@
 #include "engine/gfx/MeshAssets.h"
 #include "engine/gfx/MeshLibrary.h"
 #include "engine/gfx/PixelCanvas.h"
+#include "engine/gfx/SceneCollector.h"
 #include "engine/gfx/TextureLibrary.h"
+#include "engine/gfx/UiMeshBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "SceneCollector.h"
-#include "UiMeshBuilder.h"
-#include "GlProgram.h"
 
 namespace eng::gfx {
 

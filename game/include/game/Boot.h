@@ -2,6 +2,7 @@
 // the engine services gameplay uses (physics, tweens, input, UI, audio with the clip
 // catalogue of the scene folder). The executable, the driver and the game tests call it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace Tamsel {
 struct BootOptions {
   std::string sceneDirectory;                  // holds clips.json and the scenes
   std::unique_ptr<eng::AudioBackend> audio;    // null: the silent backend
+  // Installs the device's platform services (the Android bridge) once the network is in
+  // place; empty: none (the package installs its default bridge when first asked).
+  std::function<void(eng::World&)> device = {};
 };
 
 // Installs the services on `world`; fails only on a bad clip catalogue.

@@ -8,15 +8,15 @@
 #include "ads/core/AdRecorder.h"
 #include "ads/country/CountryChecker.h"
 #include "ads/overlay/QuarnAdOverlay.h"
-#include "game/ads/AdmobManager.h"
-#include "sdk/direct/DirectAdSdk.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdmobManager.h"
 #include "game/ads/AdsFunctions.h"
 #include "game/core/Data.h"
+#include "sdk/direct/DirectAdSdk.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ class Facade : public testing::Test {
     test::resetAdStatics();
   }
   ~Facade() override {
-    test::resetAdStatics();  // the overlay's instance with the package's
-    AdmobManager::instance.reset();
+    test::resetAdStatics();  // the package's and the game's
   }
   void seconds(double s) { world.runFor(s); }
 

@@ -10,16 +10,17 @@
 #include "ads/PackageState.h"
 #include "ads/admob/QuarnAdmobManager.h"
 #include "ads/analytics/QuarnAnalysisManager.h"
-#include "ads/country/CountryChecker.h"
 #include "ads/constants/AdConstants.h"
 #include "ads/controller/AdController.h"
 #include "ads/controller/AdLinks.h"
 #include "ads/controller/AdsIds.h"
 #include "ads/core/WallClocks.h"
+#include "ads/country/CountryChecker.h"
 #include "ads/remote/QuarnRemoteConfig.h"
 #include "ads/utils/AdBreakGate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/GameState.h"
 #include "game/ads/AdsFunctions.h"
 #include "sdk/analytics/EngineAnalytics.h"
 #include "sdk/analytics/SimulatedAnalyticsSuite.h"
@@ -29,8 +30,7 @@ namespace test {
 
 inline void resetAdStatics() {
   ads::resetPackageState();
-  AdsFunctions::instance.reset();
-  AdsFunctions::clearRequests();
+  Tamsel::resetGameState();
 }
 
 class AdsRig {

@@ -14,7 +14,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/Boot.h"
+#include "game/tools/ToolBoot.h"
 #include "sdk/direct/DirectAdSdk.h"
 #include "support/GameplayFixture.h"
 
@@ -194,7 +194,7 @@ TEST(SplashScenePacing, OneScriptGivesTheSameAnswersAtAnyFramePacing) {
     std::vector<std::string> lines;
     {
       eng::World world;
-      EXPECT_TRUE(Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr}));
+      EXPECT_TRUE(Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr}));
       test::AdsRig rig(world);
       AdController::configure(world, {nullptr, "test-device"});  // the controller's own clock
       EXPECT_TRUE(world.scenes().loadNow("Splash"));

@@ -12,11 +12,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/ai/Ai_Scripted.h"
 #include "game/hub/GameManager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/support/GameplayFixture.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string roomScene(bool withHub, const std::string& moreFields = "") {
 class AiRoom : public ::testing::Test {
  protected:
   AiRoom() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
-    auto st = Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
+    auto st = Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
     EXPECT_TRUE(st) << st.error();
   }
   ~AiRoom() override { eng::Prefs::install(std::move(previousStore_)); }

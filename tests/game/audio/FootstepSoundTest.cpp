@@ -15,8 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshComponents.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/core/Data.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class Footsteps : public ::testing::Test {
       sdl = sdlBackend.get();
       backend = std::move(sdlBackend);
     }
-    auto st = Tamsel::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
+    auto st = Tamsel::tools::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
     ASSERT_TRUE(st) << st.error();
     auto r = world->scenes().loadFromText(floorScene(at, !onDevice), "Floor.json", eng::LoadSceneMode::Single);
     ASSERT_TRUE(r) << r.error();

@@ -18,10 +18,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Room.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/audio/FirstRunSound.h"
 #include "game/audio/FootstepSound.h"
 #include "game/core/Data.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class MixedSound : public ::testing::Test {
       out.insert(out.end(), s, s + 2 * static_cast<std::size_t>(frames));
     });
     capture = backend.get();
-    auto st = Tamsel::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
+    auto st = Tamsel::tools::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
     ASSERT_TRUE(st) << st.error();
     auto r = sceneText ? world->scenes().loadFromText(sceneText, "Floor.json", eng::LoadSceneMode::Single).status()
                        : world->scenes().loadNow(scene).status();

@@ -68,7 +68,7 @@ class SoundPath : public ::testing::Test {
     ASSERT_EQ(backend->driverName(), "disk");
     sdl = backend.get();
     world = std::make_unique<eng::World>();
-    auto st = Tamsel::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
+    auto st = Tamsel::tools::bootWorld(*world, {TIPTOE_SOURCE_DIR "/scenes", std::move(backend)});
     ASSERT_TRUE(st) << st.error();
     ASSERT_TRUE(world->scenes().loadFromText(kLevelAudio, "LevelAudio.json", eng::LoadSceneMode::Single));
     world->runFrames(1, 0.02);

@@ -10,8 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Boot.h"
 #include "game/map/LevelMap.h"
+#include "game/tools/ToolBoot.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const char* const kLevel = R"([
 class LevelMap : public ::testing::Test {
  protected:
   LevelMap() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
-    auto st = Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
+    auto st = Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
     EXPECT_TRUE(st) << st.error();
   }
   ~LevelMap() override { eng::Prefs::install(std::move(previousStore_)); }

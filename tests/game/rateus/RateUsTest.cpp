@@ -17,7 +17,6 @@ using Tamsel::RateUs;
 class Rating : public test::Gameplay {
  protected:
   void TearDown() override {
-    RateUs::ShowRateUS = nullptr;
     test::resetAdStatics();
   }
   void build() {

@@ -54,7 +54,7 @@ class SettingsPanel : public test::Gameplay {
   // A new run of the game on the same store: a fresh world, booted as the game boots.
   void restart() {
     other_ = std::make_unique<eng::World>();
-    ASSERT_TRUE(Tamsel::bootWorld(*other_, {TIPTOE_SOURCE_DIR "/scenes", nullptr}));
+    ASSERT_TRUE(Tamsel::tools::bootWorld(*other_, {TIPTOE_SOURCE_DIR "/scenes", nullptr}));
   }
   eng::ui::Toggle* toggle(const char* name) { return comp<eng::ui::Toggle>((std::string("S/Panel/") + name).c_str()); }
   float marker(const char* name) {

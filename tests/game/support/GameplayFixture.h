@@ -14,11 +14,11 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/Boot.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/interaction/PlayerManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tools/ToolBoot.h"
 
 namespace test {
 
@@ -54,7 +54,7 @@ inline std::string rect(double ax, double ay, double x, double y, double w, doub
 class Gameplay : public ::testing::Test {
  protected:
   Gameplay() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
-    auto st = Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
+    auto st = Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
     EXPECT_TRUE(st) << st.error();
   }
   ~Gameplay() override { eng::Prefs::install(std::move(previousStore_)); }

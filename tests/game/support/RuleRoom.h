@@ -14,10 +14,10 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/Boot.h"
 #include "game/hub/GameManager.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
+#include "game/tools/ToolBoot.h"
 
 namespace test {
 
@@ -28,7 +28,7 @@ class RuleRoom : public ::testing::Test {
 
  protected:
   RuleRoom() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
-    auto st = Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
+    auto st = Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
     EXPECT_TRUE(st) << st.error();
   }
   ~RuleRoom() override { eng::Prefs::install(std::move(previousStore_)); }

@@ -16,13 +16,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/Boot.h"
 #include "game/core/Data.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tools/ToolBoot.h"
 
 namespace test {
 
@@ -31,7 +31,7 @@ inline constexpr int kRuleTasks = 18;
 class RuleScene : public ::testing::Test {
  protected:
   RuleScene() : previousStore_(eng::Prefs::install(eng::makeMemoryStore())) {
-    auto st = Tamsel::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
+    auto st = Tamsel::tools::bootWorld(world, {TIPTOE_SOURCE_DIR "/scenes", nullptr});
     EXPECT_TRUE(st) << st.error();
   }
   ~RuleScene() override { eng::Prefs::install(std::move(previousStore_)); }

@@ -632,6 +632,9 @@ void GlRenderer::render(World& world, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   buildUi([&] { ui_.addScreenCanvases(world, quads_); });
   drawQuads(quads_, Matrix4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_)));
+  const FontAtlasStats text = atlas_->stats();
+  stats_.textGlyphs = text.glyphs;
+  stats_.textAtlasBytes = text.bytes;
   glBindVertexArray(0);
 }
 

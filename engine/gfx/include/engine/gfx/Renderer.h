@@ -58,6 +58,8 @@ struct RenderStats {
   int triangles = 0;      // of the lit meshes drawn (opaque and blended)
   int quads = 0;          // sprites, particles and UI quads
   int pointLights = 0;    // point lights shaded
+  int textGlyphs = 0;     // glyphs held in the UI font's atlas
+  std::size_t textAtlasBytes = 0;  // its texture (one byte a texel) and glyph caches, CPU side
 };
 
 class Renderer {

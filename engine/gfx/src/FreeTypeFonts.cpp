@@ -37,6 +37,10 @@ std::vector<Char> decode(std::string_view s) {
   std::vector<Char> chars;
   chars.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '\r') {  // line ends written the Windows way draw nothing
+      ++i;
+      continue;
+    }
     const std::size_t n = ui::utf8::sequenceLength(s, i);
     if (n == 0) {  // an invalid byte reads as '?'
       chars.push_back({'?', static_cast<std::uint32_t>(i)});
@@ -55,6 +59,7 @@ std::vector<Char> decode(std::string_view s) {
 // Characters that belong to the one before them: combining marks, joiners, variation
 // selectors, skin-tone modifiers. They are shaped in their base's font when it has them.
 bool attaches(std::uint32_t cp) {
+  if (cp < 0x300) return false;  // below the first combining marks: the common case, and cheap
   const auto c = static_cast<UChar32>(cp);
   const std::int8_t type = u_charType(c);
   return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
@@ -238,10 +243,18 @@ const std::vector<Placed>& FreeTypeFonts::shaped(std::string_view utf8, bool bol
   const int fallbackQuestion = primary_;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const std::uint32_t cp = chars[i].cp;
+    // Control characters have no glyph in any font: they show as '?' without a search.
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) chars[i].cp = '?';
     int f = -1;
-    if (i > 0 && attaches(cp) && (covers(static_cast<std::size_t>(faceOf[i - 1]), cp) || u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)))
-      f = faceOf[i - 1];
-    if (f < 0) f = faceFor(cp);
+    const int before = i > 0 ? faceOf[i - 1] : primary_;
+    if (attaches(cp)) {
+      // The shaper hides an invisible character the font lacks (a joiner, a variation
+      // selector), so those always stay with the character they follow.
+      if (covers(static_cast<std::size_t>(before), cp) ||
+          u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        f = before;
+    }
+    if (f < 0) f = faceFor(chars[i].cp);
     if (f < 0) {  // no face has it
       chars[i].cp = '?';
       f = fallbackQuestion;

@@ -56,6 +56,10 @@ class StbFonts final : public FontAtlas::Impl {
     const StbFace& f = faces_[bold && hasBold_ ? 1 : 0];
     for (std::size_t i = 0; i < s.size();) {
       const auto at = static_cast<std::uint32_t>(i);
+      if (s[i] == '\r') {  // line ends written the Windows way draw nothing
+        ++i;
+        continue;
+      }
       std::uint32_t cp = '?';
       if (const std::size_t n = ui::utf8::sequenceLength(s, i); n == 0) {
         ++i;

@@ -212,6 +212,15 @@ TEST(FontAtlas, GlyphsArriveAsTheyAreDrawnAndTheTextureGrowsThenStartsAgain) {
   EXPECT_LT(st.glyphs, 60);
   EXPECT_NE(atlas.layoutEpoch(), epoch) << "glyphs handed out before have moved";
   EXPECT_GE(st.bytes, static_cast<std::size_t>(256 * 256));
+  // A glyph larger than the largest texture is placed without ink rather than forever retried.
+  FontAtlasSettings tiny;
+  tiny.atlasSize = tiny.maxAtlasSize = 64;
+  tiny.bakePixels = 96;
+  const auto huge = shape(build(tiny), "W");
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_EQ(huge[0].glyph.x1, huge[0].glyph.x0);
+  EXPECT_GT(huge[0].glyph.advance, 50);
+
   // The white block is still there for panels.
   const auto white = atlas.whiteUv();
   EXPECT_EQ(atlas.pixels()[static_cast<std::size_t>(white.y * 256) * 256 + static_cast<std::size_t>(white.x * 256)], 255);

@@ -103,11 +103,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   int facesOpen() const override {
     return static_cast<int>(std::count_if(faces_.begin(), faces_.end(), [](const auto& f) { return f && f->face; }));
   }
-  std::size_t cacheBytes() const override {
-    std::size_t n = 0;
-    for (const auto& [text, glyphs] : shaped_) n += text.size() + glyphs.size() * sizeof(Placed) + 64;
-    return n;
-  }
+  std::size_t cacheBytes() const override { return shapedBytes_; }
 
  private:
   // Slot 2i is face i's regular file, 2i + 1 its bold one.
@@ -135,6 +131,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   FT_F26Dot6 emSize_ = 0;  // the primary face's em at the bake size, 26.6 pixels
   int primary_ = -1;       // chain index of the first face that opened
   std::unordered_map<std::string, std::vector<Placed>> shaped_;
+  std::size_t shapedBytes_ = 0;  // held by shaped_, roughly: keys, glyphs and the map's nodes
   std::unique_ptr<icu::BreakIterator> breaker_;
 };
 
@@ -236,7 +233,10 @@ const std::vector<Placed>& FreeTypeFonts::shaped(std::string_view utf8, bool bol
   key += bold ? 'b' : 'r';
   key += utf8;
   if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
-  if (shaped_.size() >= kShapeCacheLines) shaped_.clear();
+  if (shaped_.size() >= kShapeCacheLines) {
+    shaped_.clear();
+    shapedBytes_ = 0;
+  }
 
   std::vector<Char> chars = decode(utf8);
   std::vector<int> faceOf(chars.size());
@@ -268,6 +268,7 @@ const std::vector<Placed>& FreeTypeFonts::shaped(std::string_view utf8, bool bol
     shapeRun(chars, begin, end, faceOf[begin], bold, placed);
     begin = end;
   }
+  shapedBytes_ += key.size() + placed.size() * sizeof(Placed) + 64;
   return shaped_.emplace(std::move(key), std::move(placed)).first->second;
 }
 

@@ -118,7 +118,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
       if (covers(i, cp)) return static_cast<int>(i);
     return -1;
   }
-  void shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex, bool bold,
+  void shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex, hb_script_t script, bool bold,
                 std::vector<Placed>& out);
   const GlyphTexture::Entry& rasterise(std::uint64_t key);
   const std::vector<Placed>& shaped(std::string_view utf8, bool bold);
@@ -202,7 +202,8 @@ OpenFace* FreeTypeFonts::face(std::size_t slot) {
   return faces_[slot].get();
 }
 
-void FreeTypeFonts::shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex, bool bold,
+void FreeTypeFonts::shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex,
+                             hb_script_t script, bool bold,
                              std::vector<Placed>& out) {
   const std::size_t regular = static_cast<std::size_t>(chainIndex) * 2;
   std::size_t slot = regular + (bold ? 1 : 0);
@@ -212,9 +213,11 @@ void FreeTypeFonts::shapeRun(const std::vector<Char>& chars, std::size_t begin, 
   hb_buffer_clear_contents(buffer_);
   hb_buffer_set_content_type(buffer_, HB_BUFFER_CONTENT_TYPE_UNICODE);
   for (std::size_t i = begin; i < end; ++i) hb_buffer_add(buffer_, chars[i].cp, chars[i].offset);
-  // Script and direction from the text: a right-to-left run is shaped (and so joined) right
-  // to left; runs and lines keep their logical order.
-  hb_buffer_guess_segment_properties(buffer_);
+  // A right-to-left run is shaped (and so joined) right to left; runs and lines keep their
+  // logical order.
+  hb_buffer_set_script(buffer_, script);
+  hb_buffer_set_direction(buffer_, script == HB_SCRIPT_COMMON ? HB_DIRECTION_LTR : hb_script_get_horizontal_direction(script));
+  hb_buffer_guess_segment_properties(buffer_);  // the language
   hb_shape(f->font, buffer_, nullptr, 0);
   unsigned n = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &n);
@@ -261,11 +264,26 @@ const std::vector<Placed>& FreeTypeFonts::shaped(std::string_view utf8, bool bol
     }
     faceOf[i] = f;
   }
+  // Scripts, so "Zoë · ليلى" is a Latin run and an Arabic one. Marks go with their base.
+  // Spaces, punctuation, digits and emoji go with a left-to-right script before them, and
+  // are otherwise a left-to-right run of their own: lines are not reordered, so they stay
+  // where they are typed, between right-to-left words shaped right to left.
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> scriptOf(chars.size(), HB_SCRIPT_COMMON);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const hb_script_t sc = hb_unicode_script(unicode, chars[i].cp);
+    const hb_script_t before = i > 0 ? scriptOf[i - 1] : HB_SCRIPT_COMMON;
+    if (sc == HB_SCRIPT_INHERITED) scriptOf[i] = before;
+    else if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_UNKNOWN)
+      scriptOf[i] = hb_script_get_horizontal_direction(before) == HB_DIRECTION_RTL ? HB_SCRIPT_COMMON : before;
+    else scriptOf[i] = sc;
+  }
+
   std::vector<Placed> placed;
   for (std::size_t begin = 0; begin < chars.size();) {
     std::size_t end = begin + 1;
-    while (end < chars.size() && faceOf[end] == faceOf[begin]) ++end;
-    shapeRun(chars, begin, end, faceOf[begin], bold, placed);
+    while (end < chars.size() && faceOf[end] == faceOf[begin] && scriptOf[end] == scriptOf[begin]) ++end;
+    shapeRun(chars, begin, end, faceOf[begin], scriptOf[begin], bold, placed);
     begin = end;
   }
   shapedBytes_ += key.size() + placed.size() * sizeof(Placed) + 64;

@@ -114,6 +114,32 @@ TEST(FontAtlas, ACombiningMarkSitsOnItsLetter) {
   EXPECT_EQ(glyphs[1].cluster, glyphs[0].cluster) << "one cluster: no line breaks between them";
 }
 
+// Right-to-left words are shaped as such (Arabic joins) wherever they stand in a line, and the
+// line keeps its logical order: nothing is reordered across words.
+TEST(FontAtlas, RightToLeftWordsAreShapedInPlaceAndTheLineKeepsItsOrder) {
+  const FontAtlas atlas = build();
+  const std::string arabic = "ليلى";
+  const auto alone = shape(atlas, arabic);
+  const auto isolated = shape(atlas, "ل");
+  ASSERT_FALSE(alone.empty());
+  EXPECT_FALSE(std::any_of(alone.begin(), alone.end(), [&](const ShapedGlyph& g) { return sameQuad(g.glyph, isolated[0].glyph); }))
+      << "joined forms, not the isolated lam";
+  const std::string line = "Zoë · " + arabic + " 🐱";
+  const auto mixed = shape(atlas, line);
+  const std::size_t at = line.find(arabic);
+  // Latin first, then the Arabic word exactly as alone, then the space and the emoji.
+  std::size_t k = 0;
+  while (k < mixed.size() && mixed[k].cluster < at) ++k;
+  ASSERT_EQ(k, 6u) << "Z o ë space · space";
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    ASSERT_LT(k + i, mixed.size());
+    EXPECT_TRUE(sameQuad(mixed[k + i].glyph, alone[i].glyph)) << i;
+    EXPECT_EQ(mixed[k + i].cluster, at + alone[i].cluster);
+  }
+  ASSERT_EQ(mixed.size(), k + alone.size() + 2);
+  EXPECT_EQ(mixed.back().cluster, line.find("🐱"));
+}
+
 TEST(FontAtlas, TheFirstFaceInTheChainThatHasACharacterDrawsIt) {
   FontAtlasSettings dejaVuFirst, notoFirst, dejaVuOnly;
   dejaVuFirst.faces = {{kDejaVu, ""}, {kNoto, ""}};

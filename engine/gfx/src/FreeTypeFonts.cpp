@@ -6,9 +6,10 @@
 #include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
+#if TIPTOE_ICU_LINE_BREAKS
 #include <unicode/brkiter.h>
-#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -56,14 +57,29 @@ std::vector<Char> decode(std::string_view s) {
   return chars;
 }
 
-// Characters that belong to the one before them: combining marks, joiners, variation
-// selectors, skin-tone modifiers. They are shaped in their base's font when it has them.
+// Unicode's Default_Ignorable_Code_Point: drawn as nothing (joiners, variation selectors,
+// direction marks, tags).
+bool ignorable(std::uint32_t cp) {
+  struct Range {
+    std::uint32_t first, last;
+  };
+  static constexpr Range kRanges[] = {{0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+                                      {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},
+                                      {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+                                      {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+                                      {0xE0000, 0xE0FFF}};
+  for (const Range& r : kRanges)
+    if (cp >= r.first && cp <= r.last) return true;
+  return false;
+}
+
+// Characters that belong to the one before them: combining marks, the invisible ones, and
+// emoji skin-tone modifiers. They are shaped in their base's font when it has them.
 bool attaches(std::uint32_t cp) {
-  if (cp < 0x300) return false;  // below the first combining marks: the common case, and cheap
-  const auto c = static_cast<UChar32>(cp);
-  const std::int8_t type = u_charType(c);
-  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
-         u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER);
+  if (cp < 0x300) return cp == 0xAD;  // below the first combining marks: the common case, and cheap
+  const hb_unicode_general_category_t c = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+  return c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+         c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || ignorable(cp) || (cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
 
 // One font file at the atlas's em size, with its HarfBuzz font.
@@ -132,7 +148,9 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   int primary_ = -1;       // chain index of the first face that opened
   std::unordered_map<std::string, std::vector<Placed>> shaped_;
   std::size_t shapedBytes_ = 0;  // held by shaped_, roughly: keys, glyphs and the map's nodes
+#if TIPTOE_ICU_LINE_BREAKS
   std::unique_ptr<icu::BreakIterator> breaker_;
+#endif
 };
 
 // Keys: slot in bits 40.., "made heavier" at bit 32, the glyph index below.
@@ -253,8 +271,7 @@ const std::vector<Placed>& FreeTypeFonts::shaped(std::string_view utf8, bool bol
     if (attaches(cp)) {
       // The shaper hides an invisible character the font lacks (a joiner, a variation
       // selector), so those always stay with the character they follow.
-      if (covers(static_cast<std::size_t>(before), cp) ||
-          u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+      if (covers(static_cast<std::size_t>(before), cp) || ignorable(cp))
         f = before;
     }
     if (f < 0) f = faceFor(chars[i].cp);
@@ -323,6 +340,7 @@ void FreeTypeFonts::shape(std::string_view utf8, bool bold, std::vector<ShapedGl
   }
 }
 
+#if TIPTOE_ICU_LINE_BREAKS
 void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
   out.assign(utf8.size() + 1, false);
   UErrorCode status = U_ZERO_ERROR;
@@ -349,6 +367,31 @@ void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
   utext_close(none);
   utext_close(text);
 }
+#else
+// The browser build's smaller rule, without ICU's data: after spaces, and on either side of a
+// Chinese, Japanese or Korean character, except before closing punctuation and small kana and
+// after opening punctuation.
+void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
+  out.assign(utf8.size() + 1, false);
+  auto cjk = [](std::uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+  };
+  static constexpr std::u32string_view kNoBreakBefore =
+      U"、。，．・：；？！ー）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻‐゠–〜";
+  static constexpr std::u32string_view kNoBreakAfter = U"（「『【〔〈《〘〖〝‘“";
+  const std::vector<Char> chars = decode(utf8);
+  for (std::size_t i = 1; i < chars.size(); ++i) {
+    const std::uint32_t before = chars[i - 1].cp, cp = chars[i].cp;
+    bool may = before == ' ' && cp != ' ';
+    if ((cjk(before) || cjk(cp)) && cp != ' ' && !attaches(cp)) may = true;
+    if (kNoBreakBefore.find(static_cast<char32_t>(cp)) != std::u32string_view::npos) may = false;
+    if (kNoBreakAfter.find(static_cast<char32_t>(before)) != std::u32string_view::npos) may = false;
+    out[chars[i].offset] = may;
+  }
+  out[utf8.size()] = true;
+}
+#endif
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 #include "engine/core/FileText.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/LineBreaks.h"
 #include "engine/ui/Utf8.h"
 #include "FontAtlasImpl.h"
 
@@ -348,13 +349,10 @@ void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
     breaker_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status)) {
       breaker_.reset();
-      Log::warning(std::string("text: no line breaking rules (") + u_errorName(status) + "); wrapping at spaces only");
+      Log::warning(std::string("text: no line breaking rules (") + u_errorName(status) + "); wrapping by the smaller rule");
     }
   }
-  if (!breaker_) {
-    for (std::size_t i = 1; i <= utf8.size(); ++i) out[i] = utf8[i - 1] == ' ';
-    return;
-  }
+  if (!breaker_) return simpleLineBreaks(utf8, out);
   status = U_ZERO_ERROR;
   UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<std::int64_t>(utf8.size()), &status);
   breaker_->setText(text, status);
@@ -368,29 +366,7 @@ void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
   utext_close(text);
 }
 #else
-// The browser build's smaller rule, without ICU's data: after spaces, and on either side of a
-// Chinese, Japanese or Korean character, except before closing punctuation and small kana and
-// after opening punctuation.
-void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
-  out.assign(utf8.size() + 1, false);
-  auto cjk = [](std::uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
-  };
-  static constexpr std::u32string_view kNoBreakBefore =
-      U"、。，．・：；？！ー）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻‐゠–〜";
-  static constexpr std::u32string_view kNoBreakAfter = U"（「『【〔〈《〘〖〝‘“";
-  const std::vector<Char> chars = decode(utf8);
-  for (std::size_t i = 1; i < chars.size(); ++i) {
-    const std::uint32_t before = chars[i - 1].cp, cp = chars[i].cp;
-    bool may = before == ' ' && cp != ' ';
-    if ((cjk(before) || cjk(cp)) && cp != ' ' && !attaches(cp)) may = true;
-    if (kNoBreakBefore.find(static_cast<char32_t>(cp)) != std::u32string_view::npos) may = false;
-    if (kNoBreakAfter.find(static_cast<char32_t>(before)) != std::u32string_view::npos) may = false;
-    out[chars[i].offset] = may;
-  }
-  out[utf8.size()] = true;
-}
+void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) { simpleLineBreaks(utf8, out); }
 #endif
 
 }  // namespace

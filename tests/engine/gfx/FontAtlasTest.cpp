@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/LineBreaks.h"
 #include "engine/gfx/TextFit.h"
 
 namespace {
@@ -282,6 +283,35 @@ TEST(FontAtlas, TextWithoutSpacesWrapsBetweenItsCharacters) {
   ASSERT_EQ(breaks.size(), s.size() + 1);
   EXPECT_FALSE(breaks[s.find("。")]);
   EXPECT_TRUE(breaks[s.find("次")]);
+}
+
+// The browser build's smaller rule agrees with Unicode's on the places that matter for the
+// game's Japanese: between characters, never before closing punctuation or small kana, never
+// after an opening bracket, and at spaces.
+TEST(FontAtlas, TheSmallerBreakRuleAgreesWithUnicodesWhereItMatters) {
+  const FontAtlas atlas = build();
+  struct Case {
+    const char* text;
+    const char* at;  // the character a line may (or may not) start with
+    bool may;
+  } cases[] = {
+      {"鍵です。次へ", "次", true},       {"鍵です。次へ", "。", false}, {"ちょっと待って", "ょ", false},
+      {"ちょっと待って", "っ", false},   {"ちょっと待って", "待", true}, {"「鍵」を取る", "鍵", false},
+      {"「鍵」を取る", "」", false},     {"コーヒー", "ー", false},     {"Play now", "now", true},
+      {"Play now", "lay", false},        {"Zoë 小明", "小", true},      {"小明Kat", "K", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " before " + c.at);
+    const std::string s = c.text;
+    const std::size_t at = s.find(c.at);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<bool> simple, unicode;
+    eng::gfx::simpleLineBreaks(s, simple);
+    atlas.lineBreaks(s, unicode);
+    ASSERT_EQ(simple.size(), s.size() + 1);
+    EXPECT_EQ(static_cast<bool>(simple[at]), c.may) << "the smaller rule";
+    EXPECT_EQ(static_cast<bool>(unicode[at]), c.may) << "Unicode's rule";
+  }
 }
 
 }  // namespace

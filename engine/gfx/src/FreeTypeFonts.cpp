@@ -102,7 +102,7 @@ struct Placed {
 
 class FreeTypeFonts final : public FontAtlas::Impl {
  public:
-  explicit FreeTypeFonts(const FontAtlasSettings& s) : Impl(s), specs_(s.faces) {}
+  explicit FreeTypeFonts(const FontAtlasSettings& s) : Impl(s), chain_(s.faces) {}
   ~FreeTypeFonts() override {
     faces_.clear();
     if (library_) FT_Done_FreeType(library_);
@@ -113,7 +113,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   void shape(std::string_view utf8, bool bold, std::vector<ShapedGlyph>& out) override;
   void lineBreaks(std::string_view utf8, std::vector<bool>& out) override;
   bool has(std::uint32_t cp) override {
-    for (std::size_t i = 0; i < specs_.size(); ++i)
+    for (std::size_t i = 0; i < chain_.size(); ++i)
       if (covers(i, cp)) return true;
     return false;
   }
@@ -131,7 +131,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   }
   // The chain index drawing `cp`, or -1.
   int faceFor(std::uint32_t cp) {
-    for (std::size_t i = 0; i < specs_.size(); ++i)
+    for (std::size_t i = 0; i < chain_.size(); ++i)
       if (covers(i, cp)) return static_cast<int>(i);
     return -1;
   }
@@ -140,7 +140,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   const GlyphTexture::Entry& rasterise(std::uint64_t key);
   const std::vector<Placed>& shaped(std::string_view utf8, bool bold);
 
-  std::vector<FontFace> specs_;
+  std::vector<FontFace> chain_;
   std::vector<std::unique_ptr<OpenFace>> faces_;  // by slot; null until first asked for
   std::vector<bool> tried_;                       // by slot
   FT_Library library_ = nullptr;
@@ -162,20 +162,20 @@ std::uint64_t glyphKey(std::size_t slot, bool embolden, std::uint32_t gid) {
 Status FreeTypeFonts::open() {
   if (FT_Init_FreeType(&library_)) return Status::fail("cannot start FreeType");
   buffer_ = hb_buffer_create();
-  faces_.resize(specs_.size() * 2);
-  tried_.assign(specs_.size() * 2, false);
+  faces_.resize(chain_.size() * 2);
+  tried_.assign(chain_.size() * 2, false);
   // Every file is looked for now, so a missing one is told once, at start-up.
-  for (std::size_t i = 0; i < specs_.size(); ++i)
-    for (const std::string* path : {&specs_[i].regularPath, &specs_[i].boldPath})
+  for (std::size_t i = 0; i < chain_.size(); ++i)
+    for (const std::string* path : {&chain_[i].regularPath, &chain_[i].boldPath})
       if (!path->empty() && !fileExists(*path)) {
         Log::error("font: cannot open " + *path + ": no such file; its characters are drawn by the other fonts");
-        tried_[i * 2 + (path == &specs_[i].boldPath ? 1 : 0)] = true;
+        tried_[i * 2 + (path == &chain_[i].boldPath ? 1 : 0)] = true;
       }
-  for (std::size_t i = 0; i < specs_.size() && primary_ < 0; ++i) {
+  for (std::size_t i = 0; i < chain_.size() && primary_ < 0; ++i) {
     if (tried_[i * 2]) continue;
     FT_Face probe = nullptr;
-    if (FT_New_Face(library_, specs_[i].regularPath.c_str(), specs_[i].faceIndex, &probe)) {
-      Log::error("font: " + specs_[i].regularPath + " is not a font file FreeType can read");
+    if (FT_New_Face(library_, chain_[i].regularPath.c_str(), chain_[i].faceIndex, &probe)) {
+      Log::error("font: " + chain_[i].regularPath + " is not a font file FreeType can read");
       tried_[i * 2] = true;
       continue;
     }
@@ -185,7 +185,7 @@ Status FreeTypeFonts::open() {
     FT_Done_Face(probe);
     primary_ = static_cast<int>(i);
   }
-  if (primary_ < 0) return Status::fail("font: none of the " + std::to_string(specs_.size()) + " UI fonts can be opened");
+  if (primary_ < 0) return Status::fail("font: none of the " + std::to_string(chain_.size()) + " UI fonts can be opened");
   for (int bold = 0; bold < 2; ++bold) {
     OpenFace* f = face(static_cast<std::size_t>(primary_) * 2 + static_cast<std::size_t>(bold));
     if (!f) f = face(static_cast<std::size_t>(primary_) * 2);
@@ -195,7 +195,7 @@ Status FreeTypeFonts::open() {
                      static_cast<float>(f->face->height - f->face->ascender + f->face->descender) * scale};
   }
   if (!covers(static_cast<std::size_t>(primary_), '?'))
-    return Status::fail("font has no '?': " + specs_[static_cast<std::size_t>(primary_)].regularPath);
+    return Status::fail("font has no '?': " + chain_[static_cast<std::size_t>(primary_)].regularPath);
   return {};
 }
 
@@ -203,11 +203,11 @@ OpenFace* FreeTypeFonts::face(std::size_t slot) {
   if (faces_[slot]) return faces_[slot].get();
   if (tried_[slot]) return nullptr;
   tried_[slot] = true;
-  const FontFace& spec = specs_[slot / 2];
-  const std::string& path = slot % 2 ? spec.boldPath : spec.regularPath;
+  const FontFace& entry = chain_[slot / 2];
+  const std::string& path = slot % 2 ? entry.boldPath : entry.regularPath;
   if (path.empty()) return nullptr;
   auto f = std::make_unique<OpenFace>();
-  if (FT_New_Face(library_, path.c_str(), spec.faceIndex, &f->face)) {
+  if (FT_New_Face(library_, path.c_str(), entry.faceIndex, &f->face)) {
     f->face = nullptr;
     Log::error("font: " + path + " is not a font file FreeType can read; its characters are drawn by the other fonts");
     return nullptr;

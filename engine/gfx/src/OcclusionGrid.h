@@ -13,7 +13,7 @@ namespace eng::gfx {
 
 class OcclusionGrid {
  public:
-  static constexpr int kColumns = 48, kRows = 27;
+  static constexpr int kColumns = 96, kRows = 54;
 
   // Clears the map for a view.
   void reset(const Matrix4& viewProjection);

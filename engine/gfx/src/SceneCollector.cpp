@@ -153,9 +153,10 @@ std::uint64_t SceneCollector::visibleRooms(Vector3 eye) const {
 
 bool SceneCollector::layDownOccluders(Vector3 eye, const Matrix4& viewProjection) {
   // The nearest solid boxes that are big for how far they are: a box hides most when it is
-  // near, and a few dozen walls and floors cover what a view can hide at all.
-  constexpr std::size_t kMaxOccluders = 24;
-  constexpr float kMinSizeForDepth = 0.25f;  // half diagonal over depth
+  // near. Eight copies of house500 drew 2,091 meshes a frame without the map, 590 with the
+  // nearest 24 boxes of a tenth of their depth on a 48 x 27 map, 302 with these.
+  constexpr std::size_t kMaxOccluders = 128;
+  constexpr float kMinSizeForDepth = 0.05f;  // half diagonal over depth
   const int cube = MeshLibrary::instance().find("cube");
   if (cube < 0) return false;
   occluders_.clear();

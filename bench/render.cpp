@@ -5,7 +5,15 @@
 //   BM_House500Flight      one iteration flies the whole path after the warm-up frames; a frame
 //                          is World::tick, render, present and glFinish. Counters: median_ms,
 //                          p95_ms, fps (at the median), cpu_ms (all threads, per frame),
+//                          meshes_drawn (median over the frames),
 //                          peak_rss_mb.
+//   BM_House500x8Flight    the same flight through eight copies of the house on a 40 m grid
+//                          (4 x 2, the flown copy second in the first row): the other copies
+//                          stand behind its walls and each other, as in a scene with no rooms
+//                          to cull by. TIPTOE_BENCH_OCCLUSION=0 draws them without the
+//                          occlusion test.
+//                          TIPTOE_BENCH_PICTURES=DIR writes every 30th frame of a flight to
+//                          DIR/<copies>_<frame>.png after the timed passes, to compare settings.
 //   BM_ColdStartToFirstFrame  starts the tiptoe executable on the same scene for a screenshot and
 //                          reads back its time from process start to the first finished frame.
 #include <benchmark/benchmark.h>
@@ -70,32 +78,40 @@ struct House {
   std::vector<Waypoint> path;
   int frames = 0, warmup = 0;
 
-  explicit House(const json& h) {
+  // `copies` houses on a 40 m grid, four to a row; the camera flies through the second.
+  explicit House(const json& h, int copies = 1) {
     auto* env = world.createObject("Environment")->addComponent<eng::gfx::RenderEnvironment>();
     env->ambientColor = {0.3f, 0.32f, 0.36f, 1};
+    std::vector<Vector3> offsets;
+    for (int c = 0; c < copies; ++c)
+      offsets.push_back(copies == 1 ? Vector3{} : Vector3{40.0f * static_cast<float>(c % 4 - 1), 0, 40.0f * static_cast<float>(c / 4)});
     int i = 0;
-    for (const auto& b : h["boxes"]) {
-      auto* o = world.createObject("Box" + std::to_string(i++));
-      o->transform().setLocalPosition(vec(b["center"]));
-      o->transform().setLocalScale(vec(b["size"]));
-      auto* mr = o->addComponent<eng::MeshRenderer>();
-      mr->mesh = "cube";
-      const Vector3 c = vec(b["color"]);
-      mr->material.color = {c.x, c.y, c.z, 1};
-    }
-    for (const auto& l : h["lights"]) {
-      auto* o = world.createObject("Light");
-      auto* light = o->addComponent<eng::Light>();
-      const Vector3 c = vec(l["color"]);
-      light->color = {c.x, c.y, c.z, 1};
-      light->intensity = l["energy"].get<float>();
-      if (l["type"] == "directional") {
-        light->lightType = eng::LightType::Directional;
-        o->transform().setRotation(eng::Quaternion::lookRotation(vec(l["direction"]).normalized()));
-      } else {
-        light->lightType = eng::LightType::Point;
-        light->range = l["range"].get<float>();
-        o->transform().setPosition(vec(l["position"]));
+    for (const Vector3& offset : offsets) {
+      for (const auto& b : h["boxes"]) {
+        auto* o = world.createObject("Box" + std::to_string(i++));
+        o->transform().setLocalPosition(vec(b["center"]) + offset);
+        o->transform().setLocalScale(vec(b["size"]));
+        auto* mr = o->addComponent<eng::MeshRenderer>();
+        mr->mesh = "cube";
+        const Vector3 c = vec(b["color"]);
+        mr->material.color = {c.x, c.y, c.z, 1};
+      }
+      for (const auto& l : h["lights"]) {
+        const bool sun = l["type"] == "directional";
+        if (sun && offset != offsets.front()) continue;  // one sun for all
+        auto* o = world.createObject("Light");
+        auto* light = o->addComponent<eng::Light>();
+        const Vector3 c = vec(l["color"]);
+        light->color = {c.x, c.y, c.z, 1};
+        light->intensity = l["energy"].get<float>();
+        if (sun) {
+          light->lightType = eng::LightType::Directional;
+          o->transform().setRotation(eng::Quaternion::lookRotation(vec(l["direction"]).normalized()));
+        } else {
+          light->lightType = eng::LightType::Point;
+          light->range = l["range"].get<float>();
+          o->transform().setPosition(vec(l["position"]) + offset);
+        }
       }
     }
     camera = world.createObject("Camera");
@@ -157,15 +173,16 @@ Context openContext(const eng::gfx::RenderSettings& settings = {}) {
 
 
 
-void BM_House500Flight(benchmark::State& state) {
+void flyHouse(benchmark::State& state, int copies) {
   const json h = loadHouse();
   if (h.is_null()) return state.SkipWithError("house500.json not found");
   eng::gfx::RenderSettings settings;
   if (const char* v = std::getenv("TIPTOE_BENCH_PREPASS")) settings.depthPrepass = *v == '1';
   if (const char* v = std::getenv("TIPTOE_BENCH_LIGHT_CELL")) settings.lightCellMetres = std::strtof(v, nullptr);
+  if (const char* v = std::getenv("TIPTOE_BENCH_OCCLUSION")) settings.occlusionCulling = *v == '1';
   Context ctx = openContext(settings);
   if (!ctx.renderer) return state.SkipWithError(("no GLES 3 context: " + ctx.error).c_str());
-  House house(h);
+  House house(h, copies);
   auto& r = *ctx.renderer;
   auto drawFrame = [&] {
     house.world.runFrames(1, 1.0 / 60);
@@ -176,7 +193,7 @@ void BM_House500Flight(benchmark::State& state) {
   house.placeCamera(0);
   for (int i = 0; i < house.warmup; ++i) drawFrame();
 
-  std::vector<double> all;
+  std::vector<double> all, drawn;
   const double cpuStart = bench::processCpuSeconds();
   for (auto _ : state) {
     std::vector<double> ms;
@@ -185,11 +202,20 @@ void BM_House500Flight(benchmark::State& state) {
       const auto t0 = std::chrono::steady_clock::now();
       drawFrame();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      drawn.push_back(r.stats().meshesDrawn);
     }
     double total = 0;
     for (double m : ms) total += m;
     state.SetIterationTime(total / 1000.0);
     all.insert(all.end(), ms.begin(), ms.end());
+  }
+  if (const char* dir = std::getenv("TIPTOE_BENCH_PICTURES")) {
+    for (int f = 0; f < house.frames; f += 30) {
+      house.placeCamera(f);
+      drawFrame();
+      auto img = r.capture();
+      if (img) (void)img.value().writePng(std::string(dir) + "/" + std::to_string(copies) + "_" + std::to_string(f) + ".png");
+    }
   }
   const double median = bench::percentile(all, 0.5);
   // All threads' CPU per frame: steadier than wall time on a shared machine.
@@ -199,9 +225,15 @@ void BM_House500Flight(benchmark::State& state) {
   state.counters["fps"] = 1000.0 / median;
   state.counters["draw_calls"] = r.stats().drawCalls;
   state.counters["triangles"] = r.stats().triangles;
+  state.counters["meshes_drawn"] = bench::percentile(drawn, 0.5);
   state.counters["peak_rss_mb"] = peakResidentMB();
 }
+
+void BM_House500Flight(benchmark::State& state) { flyHouse(state, 1); }
 BENCHMARK(BM_House500Flight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_House500x8Flight(benchmark::State& state) { flyHouse(state, 8); }
+BENCHMARK(BM_House500x8Flight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The house as a scene file for the executable.
 std::string writeSceneFile(const json& h) {

@@ -163,8 +163,12 @@ std::string enumChoicesError(const nlohmann::json& j, std::span<const std::strin
                              std::span<const long long> numbers) {
   std::string list, nums;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    list += (i ? ", " : "") + names[i];
-    nums += (i ? ", " : "") + std::to_string(numbers[i]);
+    if (i) {
+      list += ", ";
+      nums += ", ";
+    }
+    list += names[i];
+    nums += std::to_string(numbers[i]);
   }
   // A name longer than any enum's is cut, so the line stays short whatever the file holds.
   std::string name = j.is_string() ? j.get<std::string>() : std::string();

@@ -112,7 +112,10 @@ const std::array<QueryShape, 4>& queryShapes() {
 
 std::string knownKinds() {
   std::string s;
-  for (auto& k : kinds()) s += (s.empty() ? "" : ", ") + std::string(k.key);
+  for (auto& k : kinds()) {
+    if (!s.empty()) s += ", ";
+    s += k.key;
+  }
   return s;
 }
 

@@ -153,6 +153,37 @@ std::uint64_t SceneCollector::visibleRooms(Vector3 eye) const {
   return ~0ull;
 }
 
+bool SceneCollector::layDownOccluders(Vector3 eye, const Matrix4& viewProjection) {
+  // The nearest solid boxes that are big for how far they are: a box hides most when it is
+  // near. Eight copies of house500 drew 2,091 meshes a frame without the map, 590 with the
+  // nearest 24 boxes of a tenth of their depth on a 48 x 27 map, 302 with these.
+  constexpr std::size_t kMaxOccluders = 128;
+  constexpr float kMinSizeForDepth = 0.05f;  // half diagonal over depth
+  const int cube = MeshLibrary::instance().find("cube");
+  if (cube < 0) return false;
+  occluders_.clear();
+  for (const InView& s : inView_) {
+    if (s.item->mesh != cube || s.item->color.a < 1 || s.depth <= 0) continue;
+    if (s.bounds.extents().length() < kMinSizeForDepth * s.depth) continue;
+    occluders_.push_back(&s);
+  }
+  if (occluders_.empty()) return false;
+  const std::size_t n = std::min(kMaxOccluders, occluders_.size());
+  std::partial_sort(occluders_.begin(), occluders_.begin() + static_cast<std::ptrdiff_t>(n), occluders_.end(),
+                    [](const InView* a, const InView* b) { return a->depth < b->depth; });
+  occlusion_.reset(viewProjection);
+  const Bounds unit = MeshLibrary::instance().mesh(cube).bounds;
+  int covered = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i)
+      corners[i] = occluders_[k]->item->model.transformPoint(
+          {i & 1 ? unit.max.x : unit.min.x, i & 2 ? unit.max.y : unit.min.y, i & 4 ? unit.max.z : unit.min.z});
+    covered += occlusion_.addBox(corners, eye);
+  }
+  return covered > 0;
+}
+
 void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSettings& settings, CameraFrame& out) {
   out.opaque.clear();
   out.transparent.clear();
@@ -220,14 +251,25 @@ void SceneCollector::prepare(const Camera& camera, float aspect, const RenderSet
     }
     return inSome;
   };
-  std::vector<LightReach> reaching;
+  inView_.clear();
   for (const Item& it : items_) {
     const Bounds b = meshes.mesh(it.mesh).bounds.transformed(it.model);
     if (!frustum.intersects(b) || hiddenByRooms(b)) {
       ++out.culled;
       continue;
     }
-    const float depth = dot(b.center() - v.position, v.forward);
+    inView_.push_back({&it, b, dot(b.center() - v.position, v.forward)});
+  }
+  const bool occlude = settings.occlusionCulling && rooms_.empty() && layDownOccluders(v.position, v.viewProjection);
+  std::vector<LightReach> reaching;
+  for (const InView& seen : inView_) {
+    const Item& it = *seen.item;
+    const Bounds& b = seen.bounds;
+    if (occlude && occlusion_.hidden(b)) {
+      ++out.culled;
+      continue;
+    }
+    const float depth = seen.depth;
     const Vector3 ax = it.model.transformVector({1, 0, 0}), ay = it.model.transformVector({0, 1, 0}),
                   az = it.model.transformVector({0, 0, 1});
     const bool mirrored = dot(cross(ax, ay), az) < 0;

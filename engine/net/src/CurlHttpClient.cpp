@@ -1,8 +1,9 @@
 // The libcurl backend of HttpClient. One worker thread drives a curl multi handle; send()
 // hands the request over and wakes it, and finished exchanges come back through a locked
-// list that afterUpdate() drains on the main thread. The thread starts with the first request
-// that has a URL, so a world that never talks to the network never starts one.
-#include <curl/curl.h>
+// list that afterUpdate() drains on the main thread. The thread starts, and libcurl is loaded,
+// with the first request that has a URL, so a world that never talks to the network does
+// neither.
+#include "CurlLibrary.h"
 
 #include <atomic>
 #include <cctype>
@@ -19,10 +20,8 @@
 namespace eng {
 namespace {
 
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Only reached once the library has loaded (send() checks).
+const curl::Library& api() { return *curl::library(); }
 
 // One exchange on the worker; owns everything curl points into.
 struct Transfer {
@@ -36,8 +35,8 @@ struct Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (headers) curl_slist_free_all(headers);
-    if (easy) curl_easy_cleanup(easy);
+    if (headers) api().slist_free_all(headers);
+    if (easy) api().easy_cleanup(easy);
   }
 };
 
@@ -109,22 +108,16 @@ class CurlHttpClient final : public HttpClient {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi_) api().multi_wakeup(multi_);
     if (worker_.joinable()) worker_.join();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) api().multi_cleanup(multi_);
   }
 
   HttpRequestId send(HttpRequest request, Done done) override {
     const HttpRequestId id = next_++;
     dones_[id] = std::move(done);
-    if (request.url.empty()) {
-      HttpResponse r;
-      r.error = HttpError::Offline;
-      r.errorText = "no URL configured";
-      std::lock_guard lock(mutex_);
-      finished_.emplace_back(id, std::move(r));
-      return id;
-    }
+    if (request.url.empty()) return failAtOnce(id, HttpError::Offline, "no URL configured");
+    if (curl::library() == nullptr) return failAtOnce(id, HttpError::Other, curl::why());
     startWorker();
     auto t = std::make_unique<Transfer>();
     t->id = id;
@@ -133,7 +126,7 @@ class CurlHttpClient final : public HttpClient {
       std::lock_guard lock(mutex_);
       incoming_.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi_);
+    api().multi_wakeup(multi_);
     return id;
   }
 
@@ -143,7 +136,7 @@ class CurlHttpClient final : public HttpClient {
       std::lock_guard lock(mutex_);
       cancelled_.push_back(id);
     }
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi_) api().multi_wakeup(multi_);
   }
 
   std::size_t inFlight() const override { return dones_.size(); }
@@ -164,61 +157,70 @@ class CurlHttpClient final : public HttpClient {
   }
 
  private:
+  // Answered on the next frame without reaching the worker.
+  HttpRequestId failAtOnce(HttpRequestId id, HttpError error, std::string text) {
+    HttpResponse r;
+    r.error = error;
+    r.errorText = std::move(text);
+    std::lock_guard lock(mutex_);
+    finished_.emplace_back(id, std::move(r));
+    return id;
+  }
+
   void startWorker() {
     if (worker_.joinable()) return;
-    globalInit();
-    multi_ = curl_multi_init();
+    multi_ = api().multi_init();
     worker_ = std::thread([this] { run(); });
   }
 
   static void configure(Transfer& t) {
     const HttpRequest& r = t.request;
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    api().easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    api().easy_setopt(e, CURLOPT_PRIVATE, &t);
+    api().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    api().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     // Only the web: no file://, no other protocol reachable through a redirect, and an
     // https request never follows a redirect down to plain http.
     const bool secure = r.url.rfind("https://", 0) == 0;
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs));
-    if (!r.cutLongBody) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
+    api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
+    api().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
+    api().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
+    api().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs));
+    if (!r.cutLongBody) api().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
     // Sent unless the request names its own in its headers, which curl then sends instead.
-    curl_easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
+    api().easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
     // Verification is fixed on: the peer's chain and its name.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    for (const auto& [name, value] : r.headers) t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    api().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    api().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.caFile.empty()) api().easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
+    api().easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    api().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    api().easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    api().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    for (const auto& [name, value] : r.headers) t.headers = api().slist_append(t.headers, (name + ": " + value).c_str());
     if (r.method == HttpMethod::Post) {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+      api().easy_setopt(e, CURLOPT_POST, 1L);
+      api().easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+      api().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
       // No "Expect: 100-continue" round trip before the body.
-      t.headers = curl_slist_append(t.headers, "Expect:");
+      t.headers = api().slist_append(t.headers, "Expect:");
     }
-    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.headers) api().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
   }
 
   void finish(Transfer& t, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    api().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     t.response.error = classify(code, t.tooLarge);
     if (t.response.error == HttpError::None) {
       t.response.status = static_cast<int>(status);
     } else {
       t.response.status = 0;
       t.response.body.clear();
-      t.response.errorText = curl_easy_strerror(code);
+      t.response.errorText = api().easy_strerror(code);
       if (t.errorBuffer[0] != '\0') t.response.errorText += std::string(": ") + t.errorBuffer;
       if (t.response.error == HttpError::TooLarge)
         t.response.errorText = "answer longer than " + std::to_string(t.request.maxResponseBytes) + " bytes";
@@ -239,39 +241,39 @@ class CurlHttpClient final : public HttpClient {
         cancelled.swap(cancelled_);
       }
       for (auto& t : incoming) {
-        t->easy = curl_easy_init();
+        t->easy = api().easy_init();
         if (!t->easy) {
           t->response.error = HttpError::Other;
           finish(*t, CURLE_FAILED_INIT);
           continue;
         }
         configure(*t);
-        curl_multi_add_handle(multi_, t->easy);
+        api().multi_add_handle(multi_, t->easy);
         const HttpRequestId id = t->id;
         active[id] = std::move(t);
       }
       for (HttpRequestId id : cancelled) {
         auto it = active.find(id);
         if (it == active.end()) continue;
-        curl_multi_remove_handle(multi_, it->second->easy);
+        api().multi_remove_handle(multi_, it->second->easy);
         active.erase(it);
       }
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      api().multi_perform(multi_, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* msg = api().multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        api().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         const CURLcode code = msg->data.result;
-        curl_multi_remove_handle(multi_, msg->easy_handle);
+        api().multi_remove_handle(multi_, msg->easy_handle);
         if (!t) continue;
         finish(*t, code);
         active.erase(t->id);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      api().multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [id, t] : active) curl_multi_remove_handle(multi_, t->easy);
+    for (auto& [id, t] : active) api().multi_remove_handle(multi_, t->easy);
   }
 
   // Main thread only.

@@ -3,7 +3,7 @@
 #include "engine/net/HttpClient.h"
 
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 #endif
 
 #include <algorithm>
@@ -154,7 +154,9 @@ std::optional<double> parseRetryAfter(std::string_view value, double nowEpochSec
 #ifdef __EMSCRIPTEN__
   const double at = browserHttpDate(text);  // FetchHttpClient.cpp
 #else
-  const time_t at = curl_getdate(text.c_str(), nullptr);
+  const curl::Library* lib = curl::library();
+  if (lib == nullptr) return std::nullopt;
+  const time_t at = lib->getdate(text.c_str(), nullptr);
 #endif
   if (at == -1) return std::nullopt;
   return std::max(0.0, static_cast<double>(at) - nowEpochSeconds);
@@ -168,29 +170,31 @@ namespace eng {
 
 #ifndef __EMSCRIPTEN__  // the web build reads URLs with the browser's URL (FetchHttpClient.cpp)
 Result<std::string> appendUrlPath(const std::string& base, std::string_view suffix) {
+  const curl::Library* lib = curl::library();
+  if (lib == nullptr) return Result<std::string>::fail(base + ": cannot read URLs: " + curl::why());
   using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
-  Url url(curl_url(), &curl_url_cleanup);
+  Url url(lib->url(), lib->url_cleanup);
   if (!url) return Result<std::string>::fail(base + ": cannot read URLs");
-  if (curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
+  if (lib->url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
     return Result<std::string>::fail("\"" + base + "\" is not a URL");
   char* scheme = nullptr;
-  curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+  lib->url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
   const std::string s = scheme != nullptr ? scheme : "";
-  curl_free(scheme);
+  lib->free(scheme);
   if (s != "http" && s != "https") return Result<std::string>::fail("\"" + base + "\" is not an http or https URL");
   char* rawPath = nullptr;
-  curl_url_get(url.get(), CURLUPART_PATH, &rawPath, 0);
+  lib->url_get(url.get(), CURLUPART_PATH, &rawPath, 0);
   std::string path = rawPath != nullptr ? rawPath : "";
-  curl_free(rawPath);
+  lib->free(rawPath);
   while (!path.empty() && path.back() == '/') path.pop_back();
   if (!std::string_view(path).ends_with(suffix)) path += suffix;
-  if (curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
+  if (lib->url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
     return Result<std::string>::fail("\"" + base + "\": cannot add " + std::string(suffix) + " to its path");
   char* full = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK || full == nullptr)
+  if (lib->url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK || full == nullptr)
     return Result<std::string>::fail("\"" + base + "\": cannot build the URL");
   std::string out = full;
-  curl_free(full);
+  lib->free(full);
   return out;
 }
 #endif

@@ -196,7 +196,7 @@ eng::Status SimulatedMediationSettings::mergeFile(const std::string& path) {
   return {};
 }
 
-std::string SimulatedMediationSettings::defaultFile() { return std::string(TIPTOE_SDK_DATA_DIR) + "/mediation.json"; }
+std::string SimulatedMediationSettings::defaultFile() { return TIPTOE_SDK_DATA_DIR "/mediation.json"; }
 
 eng::Result<SimulatedMediationSettings> SimulatedMediationSettings::loadDefault() {
   auto shipped = loadFile(defaultFile());

@@ -336,6 +336,33 @@ TEST_F(SceneRender, RoomsHideWhatTheCameraCannotSeeThroughTheirOpenings) {
   }
 }
 
+// Without rooms, the nearest big solid boxes hide what lies wholly behind them.
+TEST_F(SceneRender, InASceneWithoutRoomsWhatAWallHidesIsNotDrawn) {
+  MeshRenderer* wall = box("Wall", {0, 0, 0});
+  wall->transform().setLocalScale({4, 4, 0.2f});  // the camera is 3 m in front of it
+  struct Case {
+    const char* name;
+    Vector3 at;
+    float wallAlpha;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"straight behind the wall", {0, 0, 3}, 1, false},
+      {"behind it, partly seen past its edge", {4, 0, 3}, 1, true},
+      {"between the wall and the camera", {0, 0, -1.5f}, 1, true},
+      {"behind a wall one sees through", {0, 0, 3}, 0.5f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wall->material.color.a = c.wallAlpha;
+    MeshRenderer* b = box("Box", c.at, Color::red());
+    frame();
+    EXPECT_EQ(stats().meshesDrawn, c.drawn ? 2 : 1);
+    EXPECT_EQ(stats().meshesDrawn + stats().meshesCulled, 2);
+    b->gameObject().setActive(false);
+  }
+}
+
 TEST_F(SceneRender, AWorldSpaceCanvasTurnsToFaceTheCamera) {
   auto* g = world.createObject("Label");
   g->transform().setPosition({0, 0, 0});

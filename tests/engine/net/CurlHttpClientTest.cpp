@@ -1,5 +1,6 @@
 // The libcurl client against real servers on loopback: each kind of answer and failure maps
 // to one status or error, completions arrive through the frame, HTTPS verifies the peer.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -220,6 +221,29 @@ TEST_F(CurlClient, HttpsVerifiesThePeerAgainstTheConfiguredCa) {
   wrongName.timeoutMs = 2000;
   HttpResponse misnamed = fetch(wrongName);
   EXPECT_NE(misnamed.error, HttpError::None);
+}
+
+// libcurl and its TLS stack are loaded by the first request that has a URL, not at start-up.
+TEST_F(CurlClient, LibcurlIsLoadedOnlyByARequestWithAUrl) {
+  auto loaded = [] {
+    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (h != nullptr) dlclose(h);  // drops only the reference NOLOAD took
+    return h != nullptr;
+  };
+  // Run alone (as ctest runs each test) nothing else can have loaded it.
+  if (loaded()) {
+    ASSERT_GT(testing::UnitTest::GetInstance()->test_to_run_count(), 1) << "libcurl was loaded at start-up";
+    GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+  }
+  HttpRequest offline;
+  EXPECT_EQ(fetch(offline).error, HttpError::Offline);
+  EXPECT_FALSE(loaded()) << "a request without a URL loaded libcurl";
+
+  LoopbackServer server;
+  server.http().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("1", "text/plain"); });
+  server.start();
+  EXPECT_EQ(get(server.url("/ok")).status, 200);
+  EXPECT_TRUE(loaded());
 }
 
 TEST(RetryAfter, ReadsSecondsAndDates) {

@@ -40,6 +40,9 @@ struct RenderSettings {
   // front to back anyway, and on llvmpipe the extra pass costs more than it saves, so it
   // is off unless a scene with heavy overdraw asks for it.
   bool depthPrepass = false;
+  // In a scene without rooms, meshes hidden behind the nearest big solid boxes (walls,
+  // floors, cupboards) are not drawn: a coarse depth map of the screen, tested per mesh.
+  bool occlusionCulling = true;
   // How a tiling surface texture (a floor, a wall) is sampled where it shows smaller than its
   // texels. Mipmapped costs a GPU next to nothing. On a software rasteriser choosing the mip
   // level of every pixel quad is about a fifth of a house frame, while surfaces of 64 texels

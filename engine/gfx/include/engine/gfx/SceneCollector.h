@@ -15,6 +15,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/math/Color.h"
 #include "LightingGrid.h"
+#include "OcclusionGrid.h"
 #include "QuadStream.h"
 
 namespace eng {
@@ -134,6 +135,8 @@ class SceneCollector {
   std::uint64_t visibleRooms(Vector3 eye) const;
 
   void walk(GameObject& o, const Matrix4& parent, const void* outline);
+  // Fills occlusion_ from the solid boxes in inView_; false when none covers a cell.
+  bool layDownOccluders(Vector3 eye, const Matrix4& viewProjection);
   int meshId(const std::string& name);
   int textureId(const std::string& name);
 
@@ -151,6 +154,15 @@ class SceneCollector {
   std::unordered_map<std::string, int> meshIds_, textureIds_;
   std::unordered_set<std::string> warned_;
   LightingGrid grid_;
+  OcclusionGrid occlusion_;
+  // Reused by prepare(): the meshes in the view, and the solid boxes that may hide others.
+  struct InView {
+    const Item* item;
+    Bounds bounds;
+    float depth;
+  };
+  std::vector<InView> inView_;
+  std::vector<const InView*> occluders_;
 };
 
 }  // namespace eng::gfx

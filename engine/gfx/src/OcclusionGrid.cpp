@@ -1,4 +1,4 @@
-#include "OcclusionGrid.h"
+#include "engine/gfx/OcclusionGrid.h"
 
 #include <algorithm>
 #include <cmath>

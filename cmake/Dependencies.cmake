@@ -13,6 +13,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry po
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # font rasterising, PNG read and write
 find_package(tinyobjloader REQUIRED)           # Wavefront OBJ and MTL meshes
 find_package(CURL 7.85 REQUIRED)               # web requests (engine/net)
+find_package(ICU REQUIRED COMPONENTS uc i18n)  # plural rules of the on-screen languages (engine/locale)
+find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)  # PO catalogue reading (engine/locale)
 if(TIPTOE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -28,6 +28,7 @@ class Data {
   static inline const std::string TaskNumber = "TaskNumber_";   // int, reset when the gameplay scene starts
   static inline const std::string FileMusic = "Music_";         // int, 1 = music on
   static inline const std::string FileSound = "Sound_";         // int, 1 = effects on
+  static inline const std::string Language = "Language_";       // string: "ru", "pt_BR"...; none: the system's
 
   static constexpr int LoadingTime = 3;  // seconds of loading screen before the gameplay scene
   static inline const std::string Scene_MainMenu = "MainMenu";

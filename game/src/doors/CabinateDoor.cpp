@@ -2,6 +2,7 @@
 
 #include "DoorFeedback.h"
 #include "game/hub/Tweens.h"
+#include "game/core/Translate.h"
 
 using doorfeedback::play;
 using doorfeedback::say;
@@ -52,7 +53,7 @@ void CabinateDoor::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isCabinateLocked ? DoorStatus::DoorClose : doorStatus);
   if (isCabinateLocked) {
-    say(GM, "Cabinate is Locked...");
+    say(GM, Tamsel::tr("Cabinate is Locked..."));
     return;
   }
   bool closed = doorStatus == DoorStatus::DoorClose;

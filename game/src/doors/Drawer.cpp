@@ -3,6 +3,7 @@
 #include "DoorFeedback.h"
 #include "engine/core/GameObject.h"
 #include "game/hub/Tweens.h"
+#include "game/core/Translate.h"
 
 using doorfeedback::play;
 using doorfeedback::say;
@@ -85,7 +86,7 @@ void Drawer::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isDrawerLocked ? DoorStatus::DoorClose : doorStatus);
   if (isDrawerLocked) {
-    say(GM, "Drawer is Locked...");
+    say(GM, Tamsel::tr("Drawer is Locked..."));
     return;
   }
   play(doorStatus == DoorStatus::DoorClose ? &AudioManager::drawerClose : &AudioManager::drawerOpen, transform().position());

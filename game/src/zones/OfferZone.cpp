@@ -2,6 +2,7 @@
 
 #include "fixtures/Feedback.h"
 #include "game/hub/Tweens.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -28,7 +29,7 @@ eng::Routine OfferZone::StartRoutine() {
 }
 
 void OfferZone::ShowAds_Status(int _ads) {
-  if (auto* t = showRemainingAds.get()) t->text = "Ads  " + std::to_string(_ads) + " / " + std::to_string(totalAds);
+  if (auto* t = showRemainingAds.get()) t->text = eng::locale::formatCounts(tr("Ads  %d / %d"), {_ads, totalAds});
 }
 
 void OfferZone::Exit_Trigger() {

@@ -3,8 +3,10 @@
 //
 //   BM_HouseMemory        resident memory step by step in a fresh process, to name what takes
 //                         it: the GL driver and context, the renderer's meshes, textures and
-//                         font, the game's boot (synthesised sounds, the type registry), the
-//                         level (objects, colliders, navigation mesh) and the first frame drawn.
+//                         font (its files opened; text_atlas_mb and text_glyphs: its atlas
+//                         after the first frame), the game's boot (synthesised sounds, the
+//                         type registry), the level (objects, colliders, navigation mesh) and
+//                         the first frame drawn.
 //                         Counters in MB; runs first, so nothing before it has grown the heap.
 //                         res_<group>_mb: the resident memory at the first frame by what it
 //                         is mapped from (floor/ResidentMap.h), to set against the floor's.
@@ -200,6 +202,10 @@ void BM_HouseMemory(benchmark::State& state) {
       state.counters["game_boot_mb"] = afterBoot - afterRenderer;
       state.counters["level_mb"] = afterLevel - afterBoot;
       state.counters["first_frame_mb"] = afterFrame - afterLevel;
+      // The UI font's atlas after the level's first frame: it fills as text is drawn.
+      const auto& drawn = gl.renderer->stats();
+      state.counters["text_atlas_mb"] = static_cast<double>(drawn.textAtlasBytes) / (1024.0 * 1024.0);
+      state.counters["text_glyphs"] = drawn.textGlyphs;
       state.counters["before_mb"] = base;
       state.counters["total_mb"] = afterFrame;
       // The same memory by what it is mapped from, beside the floor program's own map.

@@ -3,28 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "engine/ui/Utf8.h"
+#include <vector>
 
 namespace eng::gfx {
 
 namespace {
 
 constexpr int kSamples = 4;  // per side of a pixel
-
-// The code point at s[i], advancing i; an invalid byte reads as '?'.
-std::uint32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const std::size_t n = ui::utf8::sequenceLength(s, i);
-  if (n == 0) {
-    ++i;
-    return '?';
-  }
-  auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k])); };
-  std::uint32_t cp = n == 1 ? byte(0) : n == 2 ? byte(0) & 0x1F : n == 3 ? byte(0) & 0x0F : byte(0) & 0x07;
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (byte(k) & 0x3F);
-  i += n;
-  return cp;
-}
 
 float segmentDistance(Vector2 p, Vector2 a, Vector2 b) {
   const Vector2 ab = b - a, ap = p - a;
@@ -155,18 +140,23 @@ void PixelCanvas::ring(Vector2 c, float radius, float width, Rgba colour) {
 
 float PixelCanvas::textWidth(const FontAtlas& font, std::string_view s, float pixels, bool bold) {
   const float scale = pixels / font.bakePixels();
+  std::vector<ShapedGlyph> glyphs;
+  font.shape(s, bold, glyphs);
   float w = 0;
-  for (std::size_t i = 0; i < s.size();) w += font.glyph(nextCodePoint(s, i), bold).advance * scale;
+  for (const ShapedGlyph& g : glyphs) w += g.glyph.advance * scale;
   return w;
 }
 
 void PixelCanvas::text(const FontAtlas& font, Vector2 origin, std::string_view s, float pixels, Rgba colour, bool bold) {
   const float scale = pixels / font.bakePixels();
+  std::vector<ShapedGlyph> glyphs;
+  font.shape(s, bold, glyphs);
+  // Shaping has rasterised every glyph, so the texture stays as it is while it is read.
   const auto size = static_cast<float>(font.size());
   const auto& atlas = font.pixels();
   float pen = origin.x;
-  for (std::size_t i = 0; i < s.size();) {
-    const Glyph& g = font.glyph(nextCodePoint(s, i), bold);
+  for (const ShapedGlyph& shaped : glyphs) {
+    const Glyph& g = shaped.glyph;
     // The glyph's box on the picture: y up from the baseline in the atlas, down here.
     const float left = pen + g.x0 * scale, right = pen + g.x1 * scale;
     const float top = origin.y - g.y1 * scale, bottom = origin.y - g.y0 * scale;

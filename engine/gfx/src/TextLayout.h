@@ -19,8 +19,10 @@ struct GlyphQuad {
   float shear = 0;               // italic: the top edge moves right by this much
 };
 
-// `sizeScale` turns the runs' sizes (canvas units) into output units. Lines wrap at spaces
-// when they would overflow the rect's width; text may still overflow the rect's height.
+// `sizeScale` turns the runs' sizes (canvas units) into output units. Lines wrap where the
+// text may break (after spaces; between CJK characters) when they would overflow the rect's
+// width; text may still overflow the rect's height. Glyphs not drawn before are rasterised
+// into the atlas, which may move the ones already handed out (FontAtlas::layoutEpoch).
 void layoutText(const FontAtlas& atlas, const std::vector<ui::TextRun>& runs, const ui::Rect& rect,
                 ui::TextAlignment alignment, float sizeScale, std::vector<GlyphQuad>& out);
 

@@ -81,7 +81,8 @@ struct GpuTexture {
 
 class GlRenderer final : public Renderer {
  public:
-  GlRenderer(const RenderSettings& s, FontAtlas atlas) : settings_(s), atlas_(std::move(atlas)), ui_(atlas_) {}
+  GlRenderer(const RenderSettings& s, FontAtlas atlas)
+      : settings_(s), atlas_(std::make_shared<FontAtlas>(std::move(atlas))), ui_(*atlas_) {}
   ~GlRenderer() override;
 
   Status init();
@@ -96,6 +97,11 @@ class GlRenderer final : public Renderer {
   void drawOutlines();
   void drawTransparent();
   void drawQuads(const QuadStream& quads, const Matrix4& matrix);
+  // Fills quads_ by `build`, which may rasterise new glyphs; when that moved glyphs already
+  // placed (the atlas grew or was emptied) it builds them once more, then uploads the atlas.
+  template <class Build>
+  void buildUi(Build build);
+  void syncAtlas();
   // Points the instance attributes of the bound mesh VAO at `first` in the instance buffer.
   void bindInstances(std::size_t first);
   // Front faces wind counter-clockwise on screen, or clockwise for a mirrored model.
@@ -112,7 +118,8 @@ class GlRenderer final : public Renderer {
   void uploadInstances();
 
   RenderSettings settings_;
-  FontAtlas atlas_;
+  // Shared with the world's text measure, which may outlive the renderer.
+  std::shared_ptr<FontAtlas> atlas_;
   UiMeshBuilder ui_;
   SceneCollector collector_;
   CameraFrame frame_;
@@ -137,6 +144,7 @@ class GlRenderer final : public Renderer {
   std::uint64_t pressureSerial_ = 0;  // the MemoryPressure registered with
   MemoryPressure::Handle pressure_;
   GLuint atlasTexture_ = 0, whiteTexture_ = 0;
+  std::uint64_t atlasVersion_ = 0;  // of the atlas pixels last uploaded
   GLuint instanceBuffer_ = 0;
   std::vector<InstanceData> instances_;
   bool surfaceMipmaps_ = true;  // tiling surface textures mipmapped (RenderSettings::surfaceFiltering)
@@ -206,8 +214,7 @@ Status GlRenderer::init() {
 
   // The font atlas: coverage in the red channel, mipmapped for small text.
   glGenTextures(1, &atlasTexture_);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  upload(GL_R8, GL_RED, 1, atlas_.size(), atlas_.size(), atlas_.pixels().data());
+  syncAtlas();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -536,6 +543,25 @@ void GlRenderer::drawQuads(const QuadStream& q, const Matrix4& matrix) {
   glDisable(GL_BLEND);
 }
 
+void GlRenderer::syncAtlas() {
+  if (atlasVersion_ == atlas_->version()) return;
+  // The whole texture: glyphs arrive in bursts (a new screen, a new name), rarely one by one.
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  upload(GL_R8, GL_RED, 1, atlas_->size(), atlas_->size(), atlas_->pixels().data());
+  atlasVersion_ = atlas_->version();
+}
+
+template <class Build>
+void GlRenderer::buildUi(Build build) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::uint64_t epoch = atlas_->layoutEpoch();
+    quads_.clear();
+    build();
+    if (atlas_->layoutEpoch() == epoch) break;
+  }
+  syncAtlas();
+}
+
 void GlRenderer::drawCamera(const Camera& camera) {
   collector_.prepare(camera, static_cast<float>(width_) / static_cast<float>(std::max(height_, 1)), settings_, frame_);
   stats_.meshesDrawn += static_cast<int>(frame_.opaque.size() + frame_.transparent.size());
@@ -560,8 +586,7 @@ void GlRenderer::drawCamera(const Camera& camera) {
   drawQuads(frame_.effects, frame_.view.viewProjection);
   glDisable(GL_POLYGON_OFFSET_FILL);
   for (ui::Canvas* c : frame_.worldCanvases) {
-    quads_.clear();
-    ui_.addWorldCanvas(*c, frame_.view.right, frame_.view.up, quads_);
+    buildUi([&] { ui_.addWorldCanvas(*c, frame_.view.right, frame_.view.up, quads_); });
     drawQuads(quads_, frame_.view.viewProjection);
   }
   glDepthMask(GL_TRUE);
@@ -577,10 +602,10 @@ void GlRenderer::render(World& world, int width, int height) {
     // The collector runs on this thread, between frames, with the context current.
     pressure_ = pressure.addCache([this] { return releaseUnused(); });
   }
-  // Widgets that fit text to a box measure it with the font drawn here. The measure keeps its
-  // own copy of the font, so it stays good if the world outlives this renderer.
+  // Widgets that fit text to a box measure it with the font drawn here. The measure shares the
+  // font, so it stays good if the world outlives this renderer.
   if (auto& ui = ui::UiSystem::of(world); !ui.hasTextMeasure()) {
-    auto font = std::make_shared<const FontAtlas>(atlas_);
+    std::shared_ptr<const FontAtlas> font = atlas_;
     ui.setTextMeasure([font](std::string_view s, float size) { return PixelCanvas::textWidth(*font, s, size); });
   }
   width_ = std::max(width, 1);
@@ -605,9 +630,11 @@ void GlRenderer::render(World& world, int width, int height) {
 
   // Screen-space UI on top, in screen pixels (origin lower-left, as GL's window).
   glDisable(GL_DEPTH_TEST);
-  quads_.clear();
-  ui_.addScreenCanvases(world, quads_);
+  buildUi([&] { ui_.addScreenCanvases(world, quads_); });
   drawQuads(quads_, Matrix4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_)));
+  const FontAtlasStats text = atlas_->stats();
+  stats_.textGlyphs = text.glyphs;
+  stats_.textAtlasBytes = text.bytes;
   glBindVertexArray(0);
 }
 
@@ -639,10 +666,7 @@ Result<std::unique_ptr<Renderer>> createGlRenderer(const RenderSettings& setting
   if (!settings.assetDirectory.empty()) TextureLibrary::instance().setAssetDirectory(settings.assetDirectory);
   // Faults are logged; the meshes that load and the built-ins still draw.
   if (!settings.assetDirectory.empty()) loadMeshAssets(settings.assetDirectory);
-  FontAtlasSettings fs;
-  fs.regularPath = settings.fontPath;
-  fs.boldPath = settings.boldFontPath;
-  auto atlas = FontAtlas::build(fs);
+  auto atlas = FontAtlas::build(settings.fonts);
   if (!atlas) return atlas.status();
   auto r = std::make_unique<GlRenderer>(settings, std::move(atlas.value()));
   if (auto s = r->init(); !s) return s;

@@ -121,6 +121,32 @@ TEST_F(UiRender, RichTextIsColouredAndShowsNoTags) {
   EXPECT_GT(inkedPixels(verbatim, background), 3 * inkedPixels(plain, background));
 }
 
+// Each name against as many '?' as it has characters: the frame shows other ink.
+TEST_F(UiRender, NamesInOtherScriptsDrawTheirOwnGlyphs) {
+  const Rgba background = frame().atScreen(0, 0);
+  auto* g = world.createObject("Label", canvas());
+  g->addComponent<eng::ui::RectTransform>()->sizeDelta = {W, H};
+  auto* label = g->addComponent<eng::ui::Text>();
+  label->fontSize = 28;
+  label->alignment = eng::ui::TextAlignment::MiddleCenter;
+  struct Case {
+    const char* name;
+    const char* questions;
+  } cases[] = {{"小明🐱", "???"}, {"さくら", "???"}, {"Дима", "????"}, {"ليلى", "????"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    label->text = c.questions;
+    const PixelImage questions = frame();
+    label->text = c.name;
+    const PixelImage name = frame();
+    EXPECT_GT(inkedPixels(name, background), 60);
+    int differ = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) differ += std::abs(name.at(x, y).r - questions.at(x, y).r) > 60;
+    EXPECT_GT(differ, inkedPixels(questions, background) / 2);
+  }
+}
+
 TEST_F(UiRender, BoldRunsUseTheHeavierFace) {
   const Rgba background = frame().atScreen(0, 0);
   auto* g = world.createObject("Label", canvas());

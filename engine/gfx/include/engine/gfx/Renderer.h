@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Result.h"
+#include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/math/Color.h"
 
@@ -25,8 +26,8 @@ struct RenderSettings {
   Color noCameraColor{0.08f, 0.09f, 0.11f, 1};
   // Folder of "<name>.png" textures and sprites; empty: built-ins and added ones only.
   std::string assetDirectory;
-  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // The UI text's fonts, glyph size and atlas (FontAtlas.h).
+  FontAtlasSettings fonts;
   // Point lights shaded per pixel (at most 8); the ones nearest the camera win when a scene
   // has more. Each mesh is shaded only with the ones whose range reaches it.
   int maxPointLights = 8;
@@ -57,6 +58,8 @@ struct RenderStats {
   int triangles = 0;      // of the lit meshes drawn (opaque and blended)
   int quads = 0;          // sprites, particles and UI quads
   int pointLights = 0;    // point lights shaded
+  int textGlyphs = 0;     // glyphs held in the UI font's atlas
+  std::size_t textAtlasBytes = 0;  // its texture (one byte a texel) and glyph caches, CPU side
 };
 
 class Renderer {

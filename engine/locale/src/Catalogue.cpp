@@ -105,10 +105,14 @@ Result<Catalogue> Catalogue::load(const std::string& path, std::vector<std::stri
     const int line = index < lines.size() ? lines[index] : 0;
     if (brokenBySyntax.contains(index)) continue;
     const char* plural = po_message_msgid_plural(m);
+    const char* single = po_message_msgstr(m);
+    const char* first = plural ? po_message_msgstr_plural(m, 0) : single;
+    const bool untranslated = (!first || !*first) && (!plural || !po_message_msgstr_plural(m, 1) ||
+                                                        !*po_message_msgstr_plural(m, 1));
     // Every entry with a % is a printf format: its translation must take the same numbers.
     if (hasPercent(msgid) || hasPercent(plural)) po_message_set_format(m, "c-format", 1);
     report.byMessage.clear();
-    po_message_check_format(m, &kHandler);
+    if (!untranslated) po_message_check_format(m, &kHandler);
     if (!report.byMessage.empty()) {
       problems.push_back(report.byMessage.front().second);
       continue;
@@ -127,8 +131,8 @@ Result<Catalogue> Catalogue::load(const std::string& path, std::vector<std::stri
         continue;
       }
       if (!translated) e.forms.clear();
-    } else if (const char* s = po_message_msgstr(m); s && *s) {
-      e.forms.emplace_back(s);
+    } else if (single && *single) {
+      e.forms.emplace_back(single);
     }
     if (po_message_is_fuzzy(m)) e.forms.clear();  // a guess waiting for review shows in English
     cat.entries_.push_back(std::move(e));

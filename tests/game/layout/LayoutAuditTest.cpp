@@ -21,6 +21,7 @@
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/TextFit.h"
+#include "engine/locale/Localisation.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/OnScreenControls.h"
@@ -31,6 +32,7 @@
 #include "game/tasks/Task.h"
 #include "sdk/direct/DirectAdSdk.h"
 #include "sdk/mediation/SimulatedMediationSdk.h"
+#include "support/CaseName.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -340,8 +342,23 @@ class LayoutAudit : public test::Gameplay {
   static inline std::unique_ptr<eng::gfx::FontAtlas> atlas_;
 };
 
-TEST_F(LayoutAudit, Splash) { auditScene(kScenes[0]); }
-TEST_F(LayoutAudit, MainMenu) { auditScene(kScenes[1]); }
-TEST_F(LayoutAudit, HouseHud) { auditScene(kScenes[2]); }
+// Every screen in every shipped language: German and Russian run long, Japanese breaks
+// lines between characters.
+const char* const kLanguages[] = {"en", "ru", "de", "es", "pt_BR", "fr", "tr", "ja"};
+
+class LayoutAuditIn : public LayoutAudit, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    LayoutAudit::SetUp();
+    ASSERT_TRUE(eng::locale::Localisation::of(world).setLanguage(GetParam())) << "no catalogue for " << GetParam();
+  }
+};
+
+TEST_P(LayoutAuditIn, Splash) { auditScene(kScenes[0]); }
+TEST_P(LayoutAuditIn, MainMenu) { auditScene(kScenes[1]); }
+TEST_P(LayoutAuditIn, HouseHud) { auditScene(kScenes[2]); }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutAuditIn, testing::ValuesIn(kLanguages),
+                         [](const auto& c) { return test::caseName(c.param); });
 
 }  // namespace

@@ -8,10 +8,18 @@
 #include <memory>
 #include <set>
 
+#ifndef __EMSCRIPTEN__
 #include <gettext-po.h>
+#endif
 
 namespace eng::locale {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no PO reader: it draws English.
+Result<Catalogue> Catalogue::load(const std::string& path, std::vector<std::string>&) {
+  return Result<Catalogue>::fail(path + ": catalogues are not read in the browser build");
+}
+#else
 namespace {
 
 // The library reports through C callbacks; a read collects them here.
@@ -142,6 +150,7 @@ Result<Catalogue> Catalogue::load(const std::string& path, std::vector<std::stri
   cat.index();
   return cat;
 }
+#endif
 
 void Catalogue::index() {
   byMsgid_.clear();

@@ -39,6 +39,10 @@ const Localisation* Localisation::find(const World& world) { return world.servic
 
 std::vector<std::string> Localisation::loadFolder(const std::string& folder) {
   std::vector<std::string> problems;
+#ifdef __EMSCRIPTEN__
+  (void)folder;  // no PO reader in the browser build: English only, and nothing to report
+  return problems;
+#endif
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec))

@@ -4,9 +4,11 @@
 #include <array>
 #include <memory>
 
+#ifndef __EMSCRIPTEN__
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
+#endif
 
 namespace eng::locale {
 
@@ -16,6 +18,12 @@ constexpr std::array<const char*, 6> kOrder = {"zero", "one", "two", "few", "man
 // Whole counts up to this settle which categories an entry must spell out.
 constexpr int kSampled = 1000;
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no ICU: every language takes the one form "other".
+struct NoRules {};
+std::unique_ptr<NoRules> rulesFor(const std::string&) { return nullptr; }
+std::string select(const NoRules*, long long) { return "other"; }
+#else
 std::unique_ptr<icu::PluralRules> rulesFor(const std::string& language) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::PluralRules> rules(
@@ -30,11 +38,12 @@ std::string select(const icu::PluralRules* rules, long long count) {
   rules->select(static_cast<double>(count)).toUTF8String(out);
   return out;
 }
+#endif
 
 }  // namespace
 
 struct PluralRules::Rules {
-  std::unique_ptr<icu::PluralRules> icu;
+  decltype(rulesFor(std::string())) icu;
 };
 
 PluralRules::PluralRules(const std::string& language) {

@@ -10,7 +10,7 @@ find_package(SQLite3 REQUIRED)                 # key/value store
 find_package(nlohmann_json 3.10 REQUIRED)      # scene data, settings, driver output
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)     # window, input, GL context (tiptoe_sdl only)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry points (tiptoe_sdl only)
-find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # PNG read and write (and the browser build's font)
+find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # PNG read and write
 find_package(Freetype REQUIRED)                # glyph rasterising for the UI text (engine/gfx)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)  # text shaping (engine/gfx)
 find_package(ICU 70 REQUIRED COMPONENTS uc data i18n)  # line breaking (engine/gfx), plural rules (engine/locale)

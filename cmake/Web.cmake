@@ -1,5 +1,5 @@
 # The web build's dependencies (the `web` preset, Emscripten's toolchain): scripts/web builds
-# SDL2 and the SQLite amalgamation from Debian's source packages into TIPTOE_WEB_PREFIX and copies
+# SDL2, FreeType, HarfBuzz and the SQLite amalgamation from Debian's source packages into TIPTOE_WEB_PREFIX and copies
 # the header-only libraries there; this file makes the same targets the native build finds.
 set(TIPTOE_WEB_PREFIX "${PROJECT_SOURCE_DIR}/build/web-prefix" CACHE PATH
     "Folder with the web build's SDL2, SQLite amalgamation and headers (made by scripts/web)")
@@ -41,5 +41,18 @@ add_library(PkgConfig::SDL2 ALIAS tiptoe_web_sdl2)
 add_library(tiptoe_web_gl INTERFACE)
 target_link_options(tiptoe_web_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 add_library(PkgConfig::EPOXY ALIAS tiptoe_web_gl)
+
+# FreeType and HarfBuzz, built by scripts/web from Debian's source packages (the UI text).
+if(NOT EXISTS "${TIPTOE_WEB_PREFIX}/lib/libfreetype.a" OR NOT EXISTS "${TIPTOE_WEB_PREFIX}/lib/libharfbuzz.a")
+  message(FATAL_ERROR "${TIPTOE_WEB_PREFIX} has no web FreeType or HarfBuzz: build the web preset with scripts/web")
+endif()
+add_library(tiptoe_web_freetype INTERFACE)
+target_include_directories(tiptoe_web_freetype SYSTEM INTERFACE "${TIPTOE_WEB_PREFIX}/include/freetype2")
+target_link_libraries(tiptoe_web_freetype INTERFACE "${TIPTOE_WEB_PREFIX}/lib/libfreetype.a")
+add_library(Freetype::Freetype ALIAS tiptoe_web_freetype)
+add_library(tiptoe_web_harfbuzz INTERFACE)
+target_include_directories(tiptoe_web_harfbuzz SYSTEM INTERFACE "${TIPTOE_WEB_PREFIX}/include/harfbuzz")
+target_link_libraries(tiptoe_web_harfbuzz INTERFACE "${TIPTOE_WEB_PREFIX}/lib/libharfbuzz.a" tiptoe_web_freetype)
+add_library(PkgConfig::HARFBUZZ ALIAS tiptoe_web_harfbuzz)
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSources.cmake)

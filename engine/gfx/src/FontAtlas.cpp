@@ -5,6 +5,14 @@
 namespace eng::gfx {
 
 std::vector<FontFace> FontAtlasSettings::defaultFaces() {
+#ifdef __EMSCRIPTEN__
+  // The page packs the UI face and subsets of the Japanese and emoji fonts (scripts/web).
+  return {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+      {"/fonts/NotoSansCJKjp-Subset.otf", ""},
+      {"/fonts/Symbola-Subset.ttf", ""},
+  };
+#else
   const std::string noto = "/usr/share/fonts/truetype/noto/";
   auto notoFace = [&](const char* family) {
     return FontFace{noto + family + "-Regular.ttf", noto + family + "-Bold.ttf"};
@@ -24,6 +32,7 @@ std::vector<FontFace> FontAtlasSettings::defaultFaces() {
       // Emoji and symbols, in outline: drawn in the text's colour like any glyph.
       {"/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", ""},
   };
+#endif
 }
 
 FontAtlas::FontAtlas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -1,5 +1,5 @@
-// The font atlas's backend: what shapes and rasterises. FreeTypeFonts.cpp is the native one
-// (FreeType, HarfBuzz, ICU's line breaking); StbFonts.cpp the browser build's.
+// The font atlas's backend: what shapes and rasterises (FreeTypeFonts.cpp: FreeType, HarfBuzz,
+// and ICU's line breaking where the build has ICU).
 #pragma once
 #include <memory>
 

@@ -6,9 +6,10 @@
 #include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
+#if TIPTOE_ICU_LINE_BREAKS
 #include <unicode/brkiter.h>
-#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,10 @@ std::vector<Char> decode(std::string_view s) {
   std::vector<Char> chars;
   chars.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '\r') {  // line ends written the Windows way draw nothing
+      ++i;
+      continue;
+    }
     const std::size_t n = ui::utf8::sequenceLength(s, i);
     if (n == 0) {  // an invalid byte reads as '?'
       chars.push_back({'?', static_cast<std::uint32_t>(i)});
@@ -52,13 +57,29 @@ std::vector<Char> decode(std::string_view s) {
   return chars;
 }
 
-// Characters that belong to the one before them: combining marks, joiners, variation
-// selectors, skin-tone modifiers. They are shaped in their base's font when it has them.
+// Unicode's Default_Ignorable_Code_Point: drawn as nothing (joiners, variation selectors,
+// direction marks, tags).
+bool ignorable(std::uint32_t cp) {
+  struct Range {
+    std::uint32_t first, last;
+  };
+  static constexpr Range kRanges[] = {{0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+                                      {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},
+                                      {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+                                      {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+                                      {0xE0000, 0xE0FFF}};
+  for (const Range& r : kRanges)
+    if (cp >= r.first && cp <= r.last) return true;
+  return false;
+}
+
+// Characters that belong to the one before them: combining marks, the invisible ones, and
+// emoji skin-tone modifiers. They are shaped in their base's font when it has them.
 bool attaches(std::uint32_t cp) {
-  const auto c = static_cast<UChar32>(cp);
-  const std::int8_t type = u_charType(c);
-  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
-         u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER);
+  if (cp < 0x300) return cp == 0xAD;  // below the first combining marks: the common case, and cheap
+  const hb_unicode_general_category_t c = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+  return c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+         c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || ignorable(cp) || (cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
 
 // One font file at the atlas's em size, with its HarfBuzz font.
@@ -98,11 +119,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   int facesOpen() const override {
     return static_cast<int>(std::count_if(faces_.begin(), faces_.end(), [](const auto& f) { return f && f->face; }));
   }
-  std::size_t cacheBytes() const override {
-    std::size_t n = 0;
-    for (const auto& [text, glyphs] : shaped_) n += text.size() + glyphs.size() * sizeof(Placed) + 64;
-    return n;
-  }
+  std::size_t cacheBytes() const override { return shapedBytes_; }
 
  private:
   // Slot 2i is face i's regular file, 2i + 1 its bold one.
@@ -117,7 +134,7 @@ class FreeTypeFonts final : public FontAtlas::Impl {
       if (covers(i, cp)) return static_cast<int>(i);
     return -1;
   }
-  void shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex, bool bold,
+  void shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex, hb_script_t script, bool bold,
                 std::vector<Placed>& out);
   const GlyphTexture::Entry& rasterise(std::uint64_t key);
   const std::vector<Placed>& shaped(std::string_view utf8, bool bold);
@@ -130,7 +147,10 @@ class FreeTypeFonts final : public FontAtlas::Impl {
   FT_F26Dot6 emSize_ = 0;  // the primary face's em at the bake size, 26.6 pixels
   int primary_ = -1;       // chain index of the first face that opened
   std::unordered_map<std::string, std::vector<Placed>> shaped_;
+  std::size_t shapedBytes_ = 0;  // held by shaped_, roughly: keys, glyphs and the map's nodes
+#if TIPTOE_ICU_LINE_BREAKS
   std::unique_ptr<icu::BreakIterator> breaker_;
+#endif
 };
 
 // Keys: slot in bits 40.., "made heavier" at bit 32, the glyph index below.
@@ -200,7 +220,8 @@ OpenFace* FreeTypeFonts::face(std::size_t slot) {
   return faces_[slot].get();
 }
 
-void FreeTypeFonts::shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex, bool bold,
+void FreeTypeFonts::shapeRun(const std::vector<Char>& chars, std::size_t begin, std::size_t end, int chainIndex,
+                             hb_script_t script, bool bold,
                              std::vector<Placed>& out) {
   const std::size_t regular = static_cast<std::size_t>(chainIndex) * 2;
   std::size_t slot = regular + (bold ? 1 : 0);
@@ -210,9 +231,11 @@ void FreeTypeFonts::shapeRun(const std::vector<Char>& chars, std::size_t begin, 
   hb_buffer_clear_contents(buffer_);
   hb_buffer_set_content_type(buffer_, HB_BUFFER_CONTENT_TYPE_UNICODE);
   for (std::size_t i = begin; i < end; ++i) hb_buffer_add(buffer_, chars[i].cp, chars[i].offset);
-  // Script and direction from the text: a right-to-left run is shaped (and so joined) right
-  // to left; runs and lines keep their logical order.
-  hb_buffer_guess_segment_properties(buffer_);
+  // A right-to-left run is shaped (and so joined) right to left; runs and lines keep their
+  // logical order.
+  hb_buffer_set_script(buffer_, script);
+  hb_buffer_set_direction(buffer_, script == HB_SCRIPT_COMMON ? HB_DIRECTION_LTR : hb_script_get_horizontal_direction(script));
+  hb_buffer_guess_segment_properties(buffer_);  // the language
   hb_shape(f->font, buffer_, nullptr, 0);
   unsigned n = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &n);
@@ -231,30 +254,56 @@ const std::vector<Placed>& FreeTypeFonts::shaped(std::string_view utf8, bool bol
   key += bold ? 'b' : 'r';
   key += utf8;
   if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
-  if (shaped_.size() >= kShapeCacheLines) shaped_.clear();
+  if (shaped_.size() >= kShapeCacheLines) {
+    shaped_.clear();
+    shapedBytes_ = 0;
+  }
 
   std::vector<Char> chars = decode(utf8);
   std::vector<int> faceOf(chars.size());
   const int fallbackQuestion = primary_;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const std::uint32_t cp = chars[i].cp;
+    // Control characters have no glyph in any font: they show as '?' without a search.
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) chars[i].cp = '?';
     int f = -1;
-    if (i > 0 && attaches(cp) && (covers(static_cast<std::size_t>(faceOf[i - 1]), cp) || u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)))
-      f = faceOf[i - 1];
-    if (f < 0) f = faceFor(cp);
+    const int before = i > 0 ? faceOf[i - 1] : primary_;
+    if (attaches(cp)) {
+      // The shaper hides an invisible character the font lacks (a joiner, a variation
+      // selector), so those always stay with the character they follow.
+      if (covers(static_cast<std::size_t>(before), cp) || ignorable(cp))
+        f = before;
+    }
+    if (f < 0) f = faceFor(chars[i].cp);
     if (f < 0) {  // no face has it
       chars[i].cp = '?';
       f = fallbackQuestion;
     }
     faceOf[i] = f;
   }
+  // Scripts, so "Zoë · ليلى" is a Latin run and an Arabic one. Marks go with their base.
+  // Spaces, punctuation, digits and emoji go with a left-to-right script before them, and
+  // are otherwise a left-to-right run of their own: lines are not reordered, so they stay
+  // where they are typed, between right-to-left words shaped right to left.
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> scriptOf(chars.size(), HB_SCRIPT_COMMON);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const hb_script_t sc = hb_unicode_script(unicode, chars[i].cp);
+    const hb_script_t before = i > 0 ? scriptOf[i - 1] : HB_SCRIPT_COMMON;
+    if (sc == HB_SCRIPT_INHERITED) scriptOf[i] = before;
+    else if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_UNKNOWN)
+      scriptOf[i] = hb_script_get_horizontal_direction(before) == HB_DIRECTION_RTL ? HB_SCRIPT_COMMON : before;
+    else scriptOf[i] = sc;
+  }
+
   std::vector<Placed> placed;
   for (std::size_t begin = 0; begin < chars.size();) {
     std::size_t end = begin + 1;
-    while (end < chars.size() && faceOf[end] == faceOf[begin]) ++end;
-    shapeRun(chars, begin, end, faceOf[begin], bold, placed);
+    while (end < chars.size() && faceOf[end] == faceOf[begin] && scriptOf[end] == scriptOf[begin]) ++end;
+    shapeRun(chars, begin, end, faceOf[begin], scriptOf[begin], bold, placed);
     begin = end;
   }
+  shapedBytes_ += key.size() + placed.size() * sizeof(Placed) + 64;
   return shaped_.emplace(std::move(key), std::move(placed)).first->second;
 }
 
@@ -291,6 +340,7 @@ void FreeTypeFonts::shape(std::string_view utf8, bool bold, std::vector<ShapedGl
   }
 }
 
+#if TIPTOE_ICU_LINE_BREAKS
 void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
   out.assign(utf8.size() + 1, false);
   UErrorCode status = U_ZERO_ERROR;
@@ -317,6 +367,31 @@ void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
   utext_close(none);
   utext_close(text);
 }
+#else
+// The browser build's smaller rule, without ICU's data: after spaces, and on either side of a
+// Chinese, Japanese or Korean character, except before closing punctuation and small kana and
+// after opening punctuation.
+void FreeTypeFonts::lineBreaks(std::string_view utf8, std::vector<bool>& out) {
+  out.assign(utf8.size() + 1, false);
+  auto cjk = [](std::uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+  };
+  static constexpr std::u32string_view kNoBreakBefore =
+      U"、。，．・：；？！ー）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻‐゠–〜";
+  static constexpr std::u32string_view kNoBreakAfter = U"（「『【〔〈《〘〖〝‘“";
+  const std::vector<Char> chars = decode(utf8);
+  for (std::size_t i = 1; i < chars.size(); ++i) {
+    const std::uint32_t before = chars[i - 1].cp, cp = chars[i].cp;
+    bool may = before == ' ' && cp != ' ';
+    if ((cjk(before) || cjk(cp)) && cp != ' ' && !attaches(cp)) may = true;
+    if (kNoBreakBefore.find(static_cast<char32_t>(cp)) != std::u32string_view::npos) may = false;
+    if (kNoBreakAfter.find(static_cast<char32_t>(before)) != std::u32string_view::npos) may = false;
+    out[chars[i].offset] = may;
+  }
+  out[utf8.size()] = true;
+}
+#endif
 
 }  // namespace
 

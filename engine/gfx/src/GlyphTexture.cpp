@@ -73,7 +73,7 @@ const GlyphTexture::Entry& GlyphTexture::add(std::uint64_t key, Entry e, const s
   if (e.w > 0 && e.h > 0) {
     const int w = e.w + kPadding * 2, h = e.h + kPadding * 2;
     int x = 0, y = 0;
-    if (w > maxSize_ || h > maxSize_) {
+    if (w > maxSize_ || h > maxSize_ - kWhiteCell) {  // would not fit even an empty texture
       e.w = e.h = 0;
     } else {
       while (!fit(w, h, x, y)) {

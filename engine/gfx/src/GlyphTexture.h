@@ -1,8 +1,7 @@
-// GlyphTexture: the font atlas's texture and its glyph cache, shared by the FreeType and the
-// stb_truetype backends. Glyph bitmaps are packed on shelves (rows of glyphs of about one
-// height) as they are first asked for. When no shelf has room the texture doubles, keeping
-// what it holds at the same pixels; at its largest it is emptied instead and every glyph is
-// rasterised again when next drawn. Texture coordinates are handed out from pixel positions
+// GlyphTexture: the font atlas's texture and its glyph cache. Glyph bitmaps are packed on
+// shelves (rows of glyphs of about one height) as they are first asked for. When no shelf has
+// room the texture doubles, keeping what it holds at the same pixels; at its largest it is
+// emptied instead and every glyph is rasterised again when next drawn. Texture coordinates are handed out from pixel positions
 // at the current size, so both changes bump the layout epoch.
 #pragma once
 #include <cstddef>

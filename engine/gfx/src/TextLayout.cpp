@@ -40,8 +40,7 @@ void layoutText(const FontAtlas& atlas, const std::vector<ui::TextRun>& runs, co
     for (std::size_t begin = 0; begin <= text.size();) {
       std::size_t end = text.find('\n', begin);
       if (end == std::string_view::npos) end = text.size();
-      std::string_view piece = text.substr(begin, end - begin);
-      if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+      const std::string_view piece = text.substr(begin, end - begin);
       const auto base = static_cast<std::uint32_t>(all.size() + begin);
       shaped.clear();
       atlas.shape(piece, run.style.bold, shaped);

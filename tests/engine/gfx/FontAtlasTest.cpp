@@ -114,6 +114,32 @@ TEST(FontAtlas, ACombiningMarkSitsOnItsLetter) {
   EXPECT_EQ(glyphs[1].cluster, glyphs[0].cluster) << "one cluster: no line breaks between them";
 }
 
+// Right-to-left words are shaped as such (Arabic joins) wherever they stand in a line, and the
+// line keeps its logical order: nothing is reordered across words.
+TEST(FontAtlas, RightToLeftWordsAreShapedInPlaceAndTheLineKeepsItsOrder) {
+  const FontAtlas atlas = build();
+  const std::string arabic = "ليلى";
+  const auto alone = shape(atlas, arabic);
+  const auto isolated = shape(atlas, "ل");
+  ASSERT_FALSE(alone.empty());
+  EXPECT_FALSE(std::any_of(alone.begin(), alone.end(), [&](const ShapedGlyph& g) { return sameQuad(g.glyph, isolated[0].glyph); }))
+      << "joined forms, not the isolated lam";
+  const std::string line = "Zoë · " + arabic + " 🐱";
+  const auto mixed = shape(atlas, line);
+  const std::size_t at = line.find(arabic);
+  // Latin first, then the Arabic word exactly as alone, then the space and the emoji.
+  std::size_t k = 0;
+  while (k < mixed.size() && mixed[k].cluster < at) ++k;
+  ASSERT_EQ(k, 6u) << "Z o ë space · space";
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    ASSERT_LT(k + i, mixed.size());
+    EXPECT_TRUE(sameQuad(mixed[k + i].glyph, alone[i].glyph)) << i;
+    EXPECT_EQ(mixed[k + i].cluster, at + alone[i].cluster);
+  }
+  ASSERT_EQ(mixed.size(), k + alone.size() + 2);
+  EXPECT_EQ(mixed.back().cluster, line.find("🐱"));
+}
+
 TEST(FontAtlas, TheFirstFaceInTheChainThatHasACharacterDrawsIt) {
   FontAtlasSettings dejaVuFirst, notoFirst, dejaVuOnly;
   dejaVuFirst.faces = {{kDejaVu, ""}, {kNoto, ""}};
@@ -212,6 +238,15 @@ TEST(FontAtlas, GlyphsArriveAsTheyAreDrawnAndTheTextureGrowsThenStartsAgain) {
   EXPECT_LT(st.glyphs, 60);
   EXPECT_NE(atlas.layoutEpoch(), epoch) << "glyphs handed out before have moved";
   EXPECT_GE(st.bytes, static_cast<std::size_t>(256 * 256));
+  // A glyph larger than the largest texture is placed without ink rather than forever retried.
+  FontAtlasSettings tiny;
+  tiny.atlasSize = tiny.maxAtlasSize = 64;
+  tiny.bakePixels = 96;
+  const auto huge = shape(build(tiny), "W");
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_EQ(huge[0].glyph.x1, huge[0].glyph.x0);
+  EXPECT_GT(huge[0].glyph.advance, 50);
+
   // The white block is still there for panels.
   const auto white = atlas.whiteUv();
   EXPECT_EQ(atlas.pixels()[static_cast<std::size_t>(white.y * 256) * 256 + static_cast<std::size_t>(white.x * 256)], 255);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include <SDL.h>
 
@@ -145,6 +146,47 @@ TEST_F(UiRender, NamesInOtherScriptsDrawTheirOwnGlyphs) {
       for (int x = 0; x < W; ++x) differ += std::abs(name.at(x, y).r - questions.at(x, y).r) > 60;
     EXPECT_GT(differ, inkedPixels(questions, background) / 2);
   }
+}
+
+// Kanji from `first` on, as UTF-8.
+std::string kanji(std::uint32_t first, int count) {
+  std::string s;
+  for (std::uint32_t cp = first; cp < first + static_cast<std::uint32_t>(count); ++cp)
+    s += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (cp & 0x3F))};
+  return s;
+}
+
+// A renderer whose atlas holds some 25 kanji: a second label of new ones empties it part way
+// through the frame, and the frame still matches one drawn with room to spare.
+TEST_F(UiRender, TextDrawnAsTheAtlasFillsUpMatchesTextDrawnWithRoomToSpare) {
+  eng::gfx::RenderSettings rs;
+  rs.fonts.atlasSize = 128;
+  rs.fonts.maxAtlasSize = 256;
+  auto small = eng::gfx::createGlRenderer(rs);
+  ASSERT_TRUE(small) << small.error();
+  auto draw = [&](eng::gfx::Renderer& r) {
+    r.render(world, W, H);
+    auto img = r.capture();
+    EXPECT_TRUE(img.isOk()) << img.error();
+    return img.isOk() ? std::move(img.value()) : PixelImage(W, H);
+  };
+  const Rgba background = frame().atScreen(0, 0);
+  auto* g = world.createObject("Label", canvas());
+  g->addComponent<eng::ui::RectTransform>()->sizeDelta = {W, H};
+  auto* label = g->addComponent<eng::ui::Text>();
+  label->fontSize = 16;
+  label->text = kanji(0x4E00, 20);
+  draw(*small.value());
+  label->text = kanji(0x5000, 16);
+  const PixelImage filling = draw(*small.value());
+  const PixelImage roomy = frame();
+  const int ink = inkedPixels(roomy, background);
+  ASSERT_GT(ink, 200);
+  int differ = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) differ += std::abs(filling.at(x, y).r - roomy.at(x, y).r) > 60;
+  EXPECT_LT(differ, ink / 20);
 }
 
 TEST_F(UiRender, BoldRunsUseTheHeavierFace) {

@@ -7,8 +7,8 @@
 // draw call. Built by the renderer; usable without a GL context. Not thread-safe: the UI is
 // drawn and measured on the main thread.
 //
-// The browser build has no FreeType or HarfBuzz; there the same interface rasterises the UI
-// face alone with stb_truetype, one glyph per character, and wraps at spaces.
+// The browser build has the same stack over a smaller chain (the UI face, and subsets of the
+// Japanese and emoji fonts that the page packs) and wraps by a smaller rule than ICU's.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -31,6 +31,12 @@ class Catalogue {
   // appends "path:line: why" to problems and is left out.
   static Result<Catalogue> load(const std::string& path, std::vector<std::string>& problems);
 
+  // Moved, never copied: the index points into the entries.
+  Catalogue(Catalogue&&) = default;
+  Catalogue& operator=(Catalogue&&) = default;
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
+
   const std::string& language() const { return language_; }
   const std::string& path() const { return path_; }
   const PluralRules& plurals() const { return plurals_; }

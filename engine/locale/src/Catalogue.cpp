@@ -87,11 +87,14 @@ Result<Catalogue> Catalogue::load(const std::string& path, std::vector<std::stri
     return Result<Catalogue>::fail(path + ": cannot be read as a PO catalogue");
   }
   std::string language = std::filesystem::path(path).stem().string();
-  if (const char* header = po_file_domain_header(file.get(), nullptr))
+  // The header comes back as a fresh copy (libgettextpo 0.21), the field too: both are ours.
+  if (const char* header = po_file_domain_header(file.get(), nullptr)) {
     if (char* field = po_header_field(header, "Language")) {
       if (*field) language = field;
       std::free(field);
     }
+    std::free(const_cast<char*>(header));
+  }
   Catalogue cat(language);
   cat.path_ = path;
 

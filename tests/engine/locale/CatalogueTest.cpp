@@ -161,8 +161,9 @@ class Languages : public testing::Test {
     Localisation& l = Localisation::of(world);
     for (const char* code : {"ru", "pt_BR", "de"}) {
       const std::string path = testing::TempDir() + "lang_" + code + ".po";
-      std::ofstream(path) << "msgid \"\"\nmsgstr \"Language: " << code << "\\n\"\n\nmsgid \"Play\"\nmsgstr \"Play-"
-                          << code << "\"\n";
+      std::ofstream(path) << "msgid \"\"\nmsgstr \"\"\n\"Language: " << code
+                          << "\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\nmsgid \"Play\"\nmsgstr \"Play-" << code
+                          << "\"\n";
       auto cat = Catalogue::load(path, problems);
       ASSERT_TRUE(cat.isOk());
       l.add(std::move(cat.value()));

@@ -32,7 +32,7 @@ int runRecorded(const RunOptions& opt) {
     std::fprintf(stderr, "tiptoe: --record-audio: cannot write '%s'\n", opt.recordAudio.c_str());
     return 2;
   }
-  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, rec.makeBackend(), opt.mode});
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, rec.makeBackend(), opt.language, {}, opt.mode});
   if (!session) return 2;
   const int status = playHeadless(*session, opt);
   rec.finish();
@@ -43,7 +43,7 @@ int runRecorded(const RunOptions& opt) {
 
 int runHeadless(const RunOptions& opt) {
   if (!opt.recordAudio.empty()) return runRecorded(opt);
-  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr, opt.mode});
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr, opt.language, {}, opt.mode});
   return session ? playHeadless(*session, opt) : 2;
 }
 

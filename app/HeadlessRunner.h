@@ -31,6 +31,7 @@ struct RunOptions {
   float density = 0;          // --density: pixels per density-independent unit; 0: kHeadlessDensity
   double frameStep = 0;       // --frame-step: seconds each headless frame advances; 0: the fixed step
   std::string recordAudio;    // --record-audio: WAV file the run's mixed sound goes to; empty: none
+  std::string language;       // --lang: the language drawn ("ru"); empty: the stored one, else the system's
 };
 
 // The range --frame-step takes, seconds: a thousand frames a second to four (the clock clamps

@@ -31,7 +31,7 @@ int runMap(const RunOptions& run, const std::string& file, int width, int height
     std::fprintf(stderr, "tiptoe: cannot write %s: %s\n", file.c_str(), std::strerror(errno));
     return 2;
   }
-  auto session = openSession({run.sceneDir, run.dataDir, run.seed, nullptr, nullptr, run.mode});
+  auto session = openSession({run.sceneDir, run.dataDir, run.seed, nullptr, nullptr, run.language, {}, run.mode});
   if (!session) return 2;
   eng::World& world = *session;
   auto loaded = world.scenes().loadNow(run.scene);

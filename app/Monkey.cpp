@@ -209,7 +209,7 @@ double mebibytes(std::uint64_t bytes) { return std::round(static_cast<double>(by
 }  // namespace
 
 int runMonkey(const RunOptions& opt) {
-  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr, opt.mode});
+  auto session = openSession({opt.sceneDir, opt.dataDir, opt.seed, nullptr, nullptr, opt.language, {}, opt.mode});
   if (!session) return 2;
   eng::World& world = *session;
   applyHeadlessScreen(world, opt);

@@ -108,7 +108,7 @@ int runScreenshot(const RunOptions& run, const WindowOptions& w) {
   Display* display = openKeptDisplay(std::move(platform.value()), ws);
   if (!display) return 1;
 
-  auto session = openSession({run.sceneDir, run.dataDir, run.seed, nullptr, nullptr, run.mode});
+  auto session = openSession({run.sceneDir, run.dataDir, run.seed, nullptr, nullptr, run.language, {}, run.mode});
   if (!session) return 2;
   eng::World& world = *session;
   eng::installDefaultPlatform(world);

@@ -21,7 +21,7 @@ std::unique_ptr<eng::World> openSession(SessionOptions options) {
   settings.sceneDirectory = options.sceneDir;
   settings.clock = options.clock;
   auto world = std::make_unique<eng::World>(settings);
-  if (auto st = Tamsel::tools::bootWorld(*world, {options.sceneDir, std::move(options.audio)}); !st) {
+  if (auto st = Tamsel::tools::bootWorld(*world, {options.sceneDir, std::move(options.audio), options.language, options.preferredLocales}); !st) {
     std::fprintf(stderr, "tiptoe: %s\n", st.error().c_str());
     return nullptr;
   }

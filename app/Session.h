@@ -8,6 +8,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,8 @@ struct SessionOptions {
   unsigned long long seed = 0;                // --seed
   eng::Clock* clock = nullptr;                // null: a manual clock the runner steps
   std::unique_ptr<eng::AudioBackend> audio;   // null: the silent backend
+  std::string language{};                     // --lang: this run's language over the stored one
+  std::vector<std::string> preferredLocales{};  // the system's, best first; none: English
   int mode = -1;                              // --mode: stored as the menu's card would; -1: left as stored
 };
 

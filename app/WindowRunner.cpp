@@ -146,7 +146,7 @@ int play(const RunOptions& run, const WindowOptions& w) {
 
   eng::SteadyClock clock;
   // A window gets real sound; without a device this falls back to the silent backend.
-  auto session = openSession({run.sceneDir, run.dataDir, run.seed, &clock, eng::makeAudioBackend(), run.mode});
+  auto session = openSession({run.sceneDir, run.dataDir, run.seed, &clock, eng::makeAudioBackend(), run.language, eng::sdlPreferredLocales(), run.mode});
   if (!session) return 2;
   eng::World& world = *session;
   std::unique_ptr<eng::ScriptDriver> drive;

@@ -60,6 +60,8 @@ const char* kUsage =
     "  --seed N         seed for the random source (default 0)\n"
     "  --mode N         play the house in game mode N as the menu's card would: 0 free, 1 Night,\n"
     "                   2 Hurry (stored under ModeNumber_; default: the stored mode)\n"
+    "  --lang CODE      draw the texts in this language (en, de, es, fr, ja, pt_BR, ru, tr) for this\n"
+    "                   run, over the stored choice and the system's\n"
     "  --data-dir DIR   where the key/value store lives (default: the user's data folder)\n"
     "  --scene-dir DIR  folder that scene names resolve in\n"
     "  --settings FILE  endpoint settings (remote configuration, country, collector; see\n"
@@ -74,7 +76,7 @@ const char* kUsage =
 // The flags that take a path or a name; an empty one (--scene "") is refused rather than read as
 // none. (An empty number is refused by its own range check.)
 constexpr std::string_view kTextFlags[] = {"--settings", "--map",   "--scene",      "--data-dir",
-                                           "--scene-dir", "--drive", "--screenshot", "--room"};
+                                           "--scene-dir", "--drive", "--screenshot", "--room", "--lang"};
 
 // Flags that only a window (or, for --at, a screenshot) reads; a headless run would drop them
 // without a word.
@@ -141,7 +143,7 @@ int main(int argc, char** argv) {
       if (!tiptoe::readDecimal(v, tiptoe::kMinFrameStep, tiptoe::kMaxFrameStep, opt.frameStep))
         return usageError(tiptoe::badValue(a, "seconds from 0.001 to 0.25", v));
     } else if (a == "--scene" || a == "--data-dir" || a == "--scene-dir" || a == "--seconds" || a == "--seed" ||
-               a == "--drive" || a == "--record-audio" || a == "--mode") {
+               a == "--drive" || a == "--record-audio" || a == "--mode" || a == "--lang") {
       const char* v = value(a);
       if (!v) return usageError(std::string(a) + " needs a value");
       secondsGiven = secondsGiven || a == "--seconds";
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
       else if (a == "--scene-dir") opt.sceneDir = v;
       else if (a == "--drive") opt.drive = v;
       else if (a == "--record-audio") opt.recordAudio = v;
+      else if (a == "--lang") opt.language = v;
       else if (a == "--seconds" && !tiptoe::readDecimal(v, 0, tiptoe::kMaxRunSeconds, opt.seconds))
         return usageError(tiptoe::badValue(a, "seconds from 0 to 86400", v));
       else if (a == "--seed" && !tiptoe::readWhole(v, 0, UINT64_MAX, opt.seed))

@@ -13,9 +13,10 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)   # OpenGL ES 3 entry po
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)    # PNG read and write
 find_package(Freetype REQUIRED)                # glyph rasterising for the UI text (engine/gfx)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)  # text shaping (engine/gfx)
-find_package(ICU 70 REQUIRED COMPONENTS uc data)  # line breaking of wrapped text (engine/gfx)
+find_package(ICU 70 REQUIRED COMPONENTS uc data i18n)  # line breaking (engine/gfx), plural rules (engine/locale)
 find_package(tinyobjloader REQUIRED)           # Wavefront OBJ and MTL meshes
 find_package(CURL 7.85 REQUIRED)               # web requests (engine/net)
+find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)  # PO catalogue reading (engine/locale)
 if(TIPTOE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

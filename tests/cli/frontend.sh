@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The front end played from the splash on one store, as a player would across launches: the
 # first launch, a second launch, a rewarded mode declined and then watched, and settings
-# changed and read back after a restart.
+# changed and read back after a restart, the language among them.
 set -u
 exe=$1; root=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -53,4 +53,12 @@ want=$(line settings_change lookX | sed -n 's/.*"value":\([0-9.]*\).*/\1/p')
 [ -n "$want" ] && [ "$want" != "1.0" ] || fail "the tap did not move the sensitivity: $(line settings_change lookX)"
 has settings_check lookX "\"value\":$want"
 has settings_check stick '"anchorMin":[1.0,0.0]'
+
+drive language_change MainMenu
+has language_change before '"displayText":"English"'
+has language_change after '"displayText":"Deutsch"'
+has language_change title '"displayText":"Einstellungen","text":"Settings"'
+has language_change stored '"value":"de"'
+drive language_check MainMenu
+has language_check play '"displayText":"Spielen","interactable":true,"text":"Play"'
 echo "frontend CLI: ok"

@@ -11,6 +11,7 @@
 #include "engine/platform/AlertDialog.h"
 #include "engine/platform/ScreenAwake.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/locale/Localisation.h"
 
 using sdk::mediation::AdFormat;
 
@@ -230,7 +231,7 @@ void AdController::ShowNativeAlert() {
   alert = true;
   recorder().add(ads::RecordKind::State, "alert Try Later");
   eng::Ref<AdController> self(this);
-  dialog->show("Try Later", "Ad is Not Available right now.", {"OK"}, [self](int) {
+  dialog->show(eng::locale::tr("Try Later"), eng::locale::tr("Ad is Not Available right now."), {eng::locale::tr("OK")}, [self](int) {
     if (AdController* c = self.get()) c->alert = false;
   });
 }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/locale/Localisation.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ eng::Routine GameplayTimerAd::Scenario(float time) {
   AdBreakGate::of(world()).hold(this);
   setActive(adCounter, true);
   for (int i = 3; i >= 1; --i) {
-    if (auto* t = adCounterText.get()) t->text = "Ad is loading in: " + std::to_string(i);
+    if (auto* t = adCounterText.get()) t->text = eng::locale::formatCounts(eng::locale::tr("Ad is loading in: %d"), {i});
     co_await eng::WaitForSeconds{1.0f};
   }
   if (auto* t = adCounterText.get()) t->text.clear();

@@ -257,4 +257,14 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformSettings& s
   return std::unique_ptr<Platform>(std::make_unique<SdlPlatform>(settings));
 }
 
+std::vector<std::string> sdlPreferredLocales() {
+  std::vector<std::string> out;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return out;
+  for (const SDL_Locale* l = locales; l->language; ++l)
+    out.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : std::string()));
+  SDL_free(locales);
+  return out;
+}
+
 }  // namespace eng

@@ -215,8 +215,9 @@ void InputField::LateUpdate() {
     scroll_ = 0;
     caretOn_ = false;
   }
-  // A name is shown as typed: markup in it is text, not style.
+  // A name is shown as typed: markup in it is text, not style, and it is never translated.
   t->richText = false;
+  t->localize = false;
   std::string shown = shownText();
   if (t->text != shown) t->text = std::move(shown);
 }

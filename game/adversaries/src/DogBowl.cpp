@@ -9,6 +9,7 @@
 #include "game/hub/UI_Manager.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -35,7 +36,7 @@ void DogBowl::PerformTask() {
   if (!inv || used) return;
   ::InventoryItem* meat = inv->currentInventoryItems.get();
   if (!meat || meat->itemType != ::InventoryItem::ItemType::Meat) {
-    if (auto* ui = gm->UI.get()) ui->InstantDialogue_Func("Select meat from Inventory first...");
+    if (auto* ui = gm->UI.get()) ui->InstantDialogue_Func(tr("Select meat from Inventory first..."));
     return;
   }
   used = true;

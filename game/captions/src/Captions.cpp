@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/Data.h"
+#include "engine/locale/Localisation.h"
 #include "game/core/WorldState.h"
 
 namespace Tamsel {
@@ -56,7 +57,8 @@ std::string Captions::line() const {
   for (const Entry& e : entries_)
     if (e.source && std::find(shown.begin(), shown.end(), e.cue) == shown.end()) shown.push_back(e.cue);
   std::string out;
-  for (const std::string& s : shown) out += (out.empty() ? "" : kSeparator) + s;
+  // Each cue is drawn in the player's language; the joined line has no entry of its own.
+  for (const std::string& s : shown) out += (out.empty() ? "" : kSeparator) + eng::locale::translate(world(), s);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "game/doors/CabinateDoor.h"
 
 #include "game/core/Noise.h"
+#include "game/core/Translate.h"
 #include "game/core/Tweens.h"
 #include "game/feedback/Feedback.h"
 
@@ -53,7 +54,7 @@ void CabinateDoor::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isCabinateLocked ? DoorStatus::DoorClose : doorStatus);
   if (isCabinateLocked) {
-    say(GM, "Cabinate is Locked...");
+    say(GM, Tamsel::tr("Cabinate is Locked..."));
     return;
   }
   // The oven's own door is the oven's noise; a fridge or cabinet door yanked open is a drawer's.

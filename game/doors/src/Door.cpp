@@ -5,6 +5,7 @@
 #include "game/feedback/Feedback.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/core/Translate.h"
 
 using Tamsel::feedback::playAt;
 using Tamsel::feedback::say;
@@ -76,21 +77,21 @@ void Door::lockedWith(int taskNumber) {
   Tamsel::InventoryManager* inv = gm ? gm->inventoryManager.get() : nullptr;
   InventoryItem* item = inv ? inv->currentInventoryItems.get() : nullptr;
   if (!item) {
-    say(GM, "Door is Locked use key to unlock...");
+    say(GM, Tamsel::tr("Door is Locked use key to unlock..."));
     return;
   }
   if (!isKey(item->itemType)) {
-    say(GM, "Select the key first...");
+    say(GM, Tamsel::tr("Select the key first..."));
     return;
   }
   // Any of the keys opens either door; the task decides. The two rooms order their steps
   // differently: the bedroom's task advance comes before its message, the storage room's last.
   if (taskNumber == kBedroomTask && roomName == RoomName::Bedroom) {
     Tamsel::TaskManager::instance->Update_Task();
-    say(GM, "Bedroom room is open now...");
+    say(GM, Tamsel::tr("Bedroom room is open now..."));
     unlock();
   } else if (taskNumber == kStorageTask && roomName == RoomName::StorageRoom) {
-    say(GM, "Storage room is open now...");
+    say(GM, Tamsel::tr("Storage room is open now..."));
     unlock();
     if (auto* tm = Tamsel::TaskManager::instance.get()) tm->Update_Task();
   }

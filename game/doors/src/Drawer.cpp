@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Noise.h"
+#include "game/core/Translate.h"
 #include "game/core/Tweens.h"
 #include "game/feedback/Feedback.h"
 
@@ -86,7 +87,7 @@ void Drawer::PerformTask() {
   doorStatus = doorStatus == DoorStatus::DoorClose ? DoorStatus::DoorOpen : DoorStatus::DoorClose;
   HandleDoor(isDrawerLocked ? DoorStatus::DoorClose : doorStatus);
   if (isDrawerLocked) {
-    say(GM, "Drawer is Locked...");
+    say(GM, Tamsel::tr("Drawer is Locked..."));
     return;
   }
   if (doorStatus == DoorStatus::DoorOpen && Tamsel::noise::childInAHurry())

@@ -8,6 +8,7 @@
 #include "game/ads/AdsFunctions.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
+#include "game/core/Translate.h"
 #include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/HubLinks.h"
@@ -20,8 +21,8 @@ using eng::Color;
 
 namespace {
 
-const std::string kSkipTitle = "Skip Punishment!";
-const std::string kSkipDesc = "Watch video <color=red>Ad</color> to skip punishment...";
+const std::string kSkipTitle = tr("Skip Punishment!");
+const std::string kSkipDesc = tr("Watch video <color=red>Ad</color> to skip punishment...");
 
 void click(ClickType type) {
   if (auto* audio = AudioManager::instance.get()) audio->Play_AudioButton(type);
@@ -74,7 +75,7 @@ void GameManager::Punishment() {
   cleaningFast = false;
   AdsFunctions::CallAnalatics("Child_Caught", {{"mode", GameModeNumber(mode)}});
   if (AdsFunctions::instance) interstitialIf(QuarnRemoteConfig::Inter_You_Loser_cls, "Inter_You_Loser_cls");
-  if (auto* ui = UI.get()) ui->InstantDialogue_Func("Clean the floor its your punishment", Color::red());
+  if (auto* ui = UI.get()) ui->InstantDialogue_Func(tr("Clean the floor its your punishment"), Color::red());
   if (auto& place = WorldState<HubLinks>::of(world()).placePlayer; place && cleaningPoint)
     place(*this, cleaningPoint->transform());
   for (auto& ref : spritsRenderer) {
@@ -100,7 +101,7 @@ void GameManager::ReduceCleanable() {
     endPunishment();
     return;
   }
-  if (auto* ui = UI.get()) ui->InstantDialogue_Func("Cleaned! Go to next", Color::green());
+  if (auto* ui = UI.get()) ui->InstantDialogue_Func(tr("Cleaned! Go to next"), Color::green());
   sfx(&AudioManager::swipe);
 }
 
@@ -144,7 +145,7 @@ void GameManager::SkipPunishment() {
 
 void GameManager::SetFastCleaning() {
   if (cleaningFast) {
-    if (auto* ui = UI.get()) ui->InstantDialogue_Func("Already have fast cleaning...", Color::white());
+    if (auto* ui = UI.get()) ui->InstantDialogue_Func(tr("Already have fast cleaning..."), Color::white());
     return;
   }
   RandomTask* prompt = RandomTask::instance.get();
@@ -165,7 +166,7 @@ void GameManager::SetFastCleaning() {
     AdsFunctions::HideNative();
     if (AdsFunctions::instance) interstitialIf(QuarnRemoteConfig::Inter_Fast_Clean_cls, "Inter_Fast_Clean_cls");
   };
-  prompt->Start_RandomTask("Fast Cleaning", "Watch video <color=red>Ad</color> to clean fast...", accept, close, true);
+  prompt->Start_RandomTask(tr("Fast Cleaning"), tr("Watch video <color=red>Ad</color> to clean fast..."), accept, close, true);
   closeBadge(*prompt, QuarnRemoteConfig::Inter_Fast_Clean_cls, "Inter_Fast_Clean_cls");
 }
 

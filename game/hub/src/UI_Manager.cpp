@@ -11,6 +11,7 @@
 #include "game/hub/GameManager.h"
 #include "game/hub/HubLinks.h"
 #include "game/prompt/RandomTask.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -62,7 +63,7 @@ void UI_Manager::Awake() {
 
 void UI_Manager::HintButton() {
   if (!haveObjective) {
-    InstantDialogue_Func("Don't have any objective...", Color::white());
+    InstantDialogue_Func(tr("Don't have any objective..."), Color::white());
     return;
   }
   RandomTask* prompt = RandomTask::instance.get();
@@ -82,7 +83,7 @@ void UI_Manager::HintButton() {
     if (QuarnRemoteConfig::Inter_Hints_cls)
       if (auto* ads = AdsFunctions::instance.get()) ads->ShowAd("Inter_Hints_cls");
   };
-  prompt->Start_RandomTask("Hint!", "Watch video <color=red>Ad</color> to get hint...", accept, close, true);
+  prompt->Start_RandomTask(tr("Hint!"), tr("Watch video <color=red>Ad</color> to get hint..."), accept, close, true);
   if (auto* cross = prompt->rt_cross_Btn.get(); cross && cross->transform().childCount() > 0)
     Data::Rc_CheckAd(&cross->transform().child(0)->gameObject(), QuarnRemoteConfig::Inter_Hints_cls, "Inter_Hints_cls");
 }
@@ -94,7 +95,8 @@ void UI_Manager::HandleCrossHair(bool _status) {
 
 void UI_Manager::typeInto(eng::ui::Text* text, const std::string& str, float seconds, std::function<void()> done) {
   eng::Ref<eng::ui::Text> ref(text);
-  auto tw = Tweens(world()).typeText(eng::Ref<eng::Object>(text), str,
+  // The translation is typed, letter by letter: a part-typed text has no entry of its own.
+  auto tw = Tweens(world()).typeText(eng::Ref<eng::Object>(text), eng::locale::translate(world(), str),
                                      [ref](const std::string& s) {
                                        if (auto* t = ref.get()) t->text = s;
                                      },

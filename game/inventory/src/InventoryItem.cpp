@@ -8,6 +8,7 @@
 #include "game/hub/UI_Manager.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/tasks/TaskManager.h"
+#include "game/core/Translate.h"
 
 using Tamsel::InventoryManager;
 
@@ -59,7 +60,7 @@ void InventoryItem::PerformTask() {
   for (auto& slot : inv->inventoryItems)
     if (auto* held = slot.get(); held && held->itemType == itemType) haveType = true;
   if (haveType) {
-    if (auto* ui = GM->UI.get()) ui->InstantDialogue_Func("Already have this item...");
+    if (auto* ui = GM->UI.get()) ui->InstantDialogue_Func(Tamsel::tr("Already have this item..."));
   } else {
     pickUp(*inv);
   }

@@ -9,6 +9,7 @@
 #include "game/core/Noise.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -87,7 +88,7 @@ void InventoryManager::InventryClick(int _index) {
   InventoryItem* tapped = inventoryItems[static_cast<std::size_t>(_index)].get();
   if (!tapped) {
     click(ClickType::SimpleButton);
-    say("No item...");
+    say(tr("No item..."));
     currentInventoryItems = nullptr;
   } else if (!tapped->gameObject().activeInHierarchy()) {
     click(ClickType::DoneButton);
@@ -120,7 +121,7 @@ bool InventoryManager::AddItem(InventoryItem* _item) {
     setIcon(static_cast<int>(i), _item->sprite);
     return true;
   }
-  say("Inventory Full!");
+  say(tr("Inventory Full!"));
   return false;
 }
 

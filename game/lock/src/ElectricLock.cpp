@@ -6,6 +6,7 @@
 #include "game/core/Noise.h"
 #include "game/feedback/Feedback.h"
 #include "game/prompt/RandomTask.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -92,10 +93,10 @@ void ElectricLock::CheckPassword() {
     setActive(LockPanel, false);
     keySound(&AudioManager::upgrade);
     if (actionComp) actionComp();
-    if (gm) fb::say(gm, "Correct Password!", eng::Color{0, 1, 0, 1});
+    if (gm) fb::say(gm, tr("Correct Password!"), eng::Color{0, 1, 0, 1});
     fb::advanceIf(kLockTask);
   } else {
-    if (gm) fb::say(gm, "Wrong Password", eng::Color{1, 0, 0, 1});
+    if (gm) fb::say(gm, tr("Wrong Password"), eng::Color{1, 0, 0, 1});
     keySound(&AudioManager::swipe);
     noise::makeAtChild(Noise::KeypadBuzz);
   }
@@ -135,7 +136,7 @@ void ElectricLock::Init_HintPass() {
       if (QuarnRemoteConfig::Inter_Show_Password_cls)
         if (auto* ads = AdsFunctions::instance.get()) ads->ShowAd("Inter_Show_Password_cls");
     };
-    prompt->Start_RandomTask("Show Password", "Watch video <color=red>Ad</color> to see Password...", accept, close,
+    prompt->Start_RandomTask(tr("Show Password"), tr("Watch video <color=red>Ad</color> to see Password..."), accept, close,
                              true);
     if (auto* cross = prompt->rt_cross_Btn.get(); cross && cross->transform().childCount() > 0)
       Data::Rc_CheckAd(&cross->transform().child(0)->gameObject(), QuarnRemoteConfig::Inter_Show_Password_cls,

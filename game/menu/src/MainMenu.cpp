@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/Data.h"
 #include "game/core/GameMode.h"
+#include "game/core/Translate.h"
 #include "game/core/Tweens.h"
 
 namespace Tamsel {
@@ -62,7 +63,8 @@ void MainMenu::showBestTimes() {
     eng::ui::Text* label = bestTimes[i].get();
     if (!label) continue;
     const float best = Data::GetData_Float(Data::BestTime(static_cast<int>(i)));
-    if (best > 0) label->text = "Best " + MinutesSeconds(best);
+    // Translated here, whole: a drawn "Best 1:05" would be looked up with its numbers.
+    if (best > 0) label->text = eng::locale::translate(world(), tr("Best")) + " " + MinutesSeconds(best);
     label->gameObject().setActive(best > 0);
   }
 }

@@ -8,6 +8,7 @@
 #include "game/core/Tweens.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/UI_Manager.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -24,7 +25,7 @@ eng::Routine Mop_Trigger::StartRoutine() {
   co_await TriggerSystem::StartRoutine();
   currentAds = 0;
   if (auto* label = showRemainingAds.get())
-    label->text = "Ads  " + std::to_string(currentAds) + " / " + std::to_string(totalAds);
+    label->text = eng::locale::formatCounts(tr("Ads  %d / %d"), {currentAds, totalAds});
 }
 
 void Mop_Trigger::Enter_Trigger() {
@@ -34,7 +35,7 @@ void Mop_Trigger::Enter_Trigger() {
   UI_Manager* ui = gm->UI.get();
   if (!ui) return;
   if (!ui->haveObjective) {
-    ui->InstantDialogue_Func("Don't have any objective...", eng::Color::white());
+    ui->InstantDialogue_Func(tr("Don't have any objective..."), eng::Color::white());
     return;
   }
   eng::Ref<Mop_Trigger> self(this);

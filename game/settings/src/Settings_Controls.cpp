@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/PlayerControls.h"
+#include "engine/locale/Localisation.h"
 #include "engine/platform/ControlSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/captions/Captions.h"
@@ -42,7 +43,10 @@ void Settings_Controls::Bind(eng::TypeBuilder<Settings_Controls>& t) {
       .field("captions", &Settings_Controls::captions, "the caption line of sound cues")
       .field("frameCaps", &Settings_Controls::frameCaps, "one toggle per frame-rate cap")
       .field("frameCapValues", &Settings_Controls::frameCapValues, "frames per second of each toggle; 0 for none")
-      .method("Refresh", &Settings_Controls::Refresh);
+      .field("language", &Settings_Controls::language, "steps to the next language")
+      .field("languageName", &Settings_Controls::languageName, "the language in force, named in itself")
+      .method("Refresh", &Settings_Controls::Refresh)
+      .method("NextLanguage", &Settings_Controls::NextLanguage);
 }
 
 const std::string& Settings_Controls::captionsKey() { return Captions::settingKey; }
@@ -70,6 +74,28 @@ void Settings_Controls::Start() {
     // A choice, not a switch: tapping the chosen one leaves it chosen.
     Data::ToggleFunc(frameCaps[i].get(), [this, fps](bool) { SetFrameCap(fps); });
   }
+  Data::ButtonFunc(language.get(), [this] { NextLanguage(); });
+}
+
+std::string Settings_Controls::languageSelfName(const std::string& code) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"en", "English"},  {"ru", "Русский"},  {"es", "Español"}, {"pt_BR", "Português (Brasil)"},
+      {"de", "Deutsch"},  {"fr", "Français"}, {"tr", "Türkçe"},  {"ja", "日本語"},
+  };
+  for (const auto& [c, name] : kNames)
+    if (code == c) return name;
+  return code;
+}
+
+void Settings_Controls::NextLanguage() {
+  click();
+  auto& languages = eng::locale::Localisation::of(world());
+  const std::vector<std::string> all = languages.languages();
+  auto it = std::find(all.begin(), all.end(), languages.language());
+  const std::string next = it == all.end() || it + 1 == all.end() ? all.front() : *(it + 1);
+  languages.setLanguage(next);
+  Data::SetData_String(Data::Language, next);
+  Refresh();
 }
 
 void Settings_Controls::showSlider(const eng::Ref<eng::ui::Slider>& s, const eng::Ref<eng::ui::Image>& fill,
@@ -90,6 +116,7 @@ void Settings_Controls::Refresh() {
   showCheck(captions.get(), Data::GetData_Int(captionsKey()) == 1);
   for (std::size_t i = 0; i < frameCaps.size() && i < frameCapValues.size(); ++i)
     showCheck(frameCaps[i].get(), frameCapValues[i] == c.frameCap);
+  if (auto* t = languageName.get()) t->setText(languageSelfName(eng::locale::Localisation::of(world()).language()));
 }
 
 void Settings_Controls::commit(const eng::ControlSettings& c) {

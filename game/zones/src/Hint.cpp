@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsFunctions.h"
 #include "game/core/CustomDebug.h"
+#include "game/core/Translate.h"
 #include "game/feedback/Feedback.h"
 
 namespace Tamsel {
@@ -26,7 +27,7 @@ void Hint::reward() {
   GameManager* gm = GM.get();
   if (!gm) return;
   if (gm->isCleaning)
-    feedback::say(gm, "Clean the floor...");
+    feedback::say(gm, tr("Clean the floor..."));
   else if (UI_Manager* ui = gm->UI.get())
     ui->Init_Hint(kHintSeconds, true);
   rest();

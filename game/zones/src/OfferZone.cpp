@@ -1,5 +1,6 @@
 #include "game/zones/OfferZone.h"
 
+#include "game/core/Translate.h"
 #include "game/core/Tweens.h"
 #include "game/feedback/Feedback.h"
 
@@ -28,7 +29,7 @@ eng::Routine OfferZone::StartRoutine() {
 }
 
 void OfferZone::ShowAds_Status(int _ads) {
-  if (auto* t = showRemainingAds.get()) t->text = "Ads  " + std::to_string(_ads) + " / " + std::to_string(totalAds);
+  if (auto* t = showRemainingAds.get()) t->text = eng::locale::formatCounts(tr("Ads  %d / %d"), {_ads, totalAds});
 }
 
 void OfferZone::Exit_Trigger() {

@@ -2,7 +2,8 @@
 // of its panels, the house's HUD with each of its panels) on each screen a player may hold,
 // in each state the ads package can put its boxes in. Every active control (button, toggle,
 // slider, input field, the move stick) must lie wholly on screen and inside the safe area, no
-// ad box and no other widget may lie over it, and the text in it must fit its box. Each fault
+// ad box and no other widget may lie over it, and the text in it must fit its box and lie
+// clear of the control's other parts (a label running under its switch). Each fault
 // is one line naming the scene, the panel, the widget, the screen and the ad state.
 //
 // Scenes are loaded once each; the screen and the ads change under them, as on a device that
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,8 +23,10 @@
 #include "ads/overlay/QuarnAdOverlay.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/TextFit.h"
+#include "engine/locale/Localisation.h"
 #include "engine/platform/ScreenInfo.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -31,6 +35,7 @@
 #include "game/tasks/Task.h"
 #include "sdk/direct/DirectAdSdk.h"
 #include "sdk/mediation/SimulatedMediationSdk.h"
+#include "support/CaseName.h"
 #include "support/GameplayFixture.h"
 
 namespace {
@@ -133,6 +138,12 @@ std::string str(const Rect& r) {
   std::ostringstream s;
   s << "(" << r.x << ", " << r.y << " " << r.width << "x" << r.height << ")";
   return s.str();
+}
+// Two letters in a row: a word, not a sign.
+bool isWord(const std::string& s) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(s[i])) && std::isalpha(static_cast<unsigned char>(s[i + 1]))) return true;
+  return false;
 }
 bool isUnder(const GameObject& o, const GameObject& root) {
   for (const eng::Transform* t = &o.transform(); t; t = t->parent())
@@ -244,7 +255,35 @@ class LayoutAudit : public test::Gameplay {
       }
       if (!coveredBy.empty()) faults.push_back(at + "covered by " + coveredBy);
       auditTexts(g, where + " / ", faults);
+      auditLabelsUnderParts(g, where + " / ", faults);
     });
+  }
+  // A control's label is not drawn under another part of the control (a switch, a mark): a
+  // part drawn after it, in hierarchy order, may not lie over its letters.
+  void auditLabelsUnderParts(GameObject& control, const std::string& at, std::vector<std::string>& faults) {
+    std::vector<GameObject*> order;
+    walk(control, [&](GameObject& o) {
+      if (o.activeInHierarchy()) order.push_back(&o);
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      auto* text = order[i]->getComponent<eng::ui::Text>();
+      // A clear label (an icon's name for the driver) shows nothing to cover, and a sign ("X",
+      // "?") is drawn with its icon on purpose: the labels checked are words, which a
+      // translation makes longer.
+      if (!text || !text->enabled() || text->color.a <= 0 || text->displayText().empty() || !isWord(text->text)) continue;
+      auto* rt = order[i]->getComponent<eng::ui::RectTransform>();
+      const Rect box = rt->screenRect();
+      const float scale = rt->rect().height > 0 ? box.height / rt->rect().height : 1;
+      const Rect letters = eng::gfx::fitText(*atlas_, *text, box, scale).bounds;
+      for (std::size_t j = i + 1; j < order.size(); ++j) {
+        auto* part = order[j]->getComponent<eng::ui::Image>();
+        if (!part || !part->enabled() || part->color.a <= 0 || isUnder(*order[j], *order[i])) continue;
+        const Rect r = order[j]->getComponent<eng::ui::RectTransform>()->screenRect();
+        if (r.width > 0 && r.height > 0 && overlap(letters, r))
+          faults.push_back(at + order[i]->path() + ": its text \"" + text->displayText() + "\" runs under " +
+                           order[j]->path() + " " + str(r));
+      }
+    }
   }
   // Every label under `root` fits its box: nothing clipped, nothing running over.
   void auditTexts(GameObject& root, const std::string& at, std::vector<std::string>& faults) {
@@ -341,8 +380,23 @@ class LayoutAudit : public test::Gameplay {
   static inline std::unique_ptr<eng::gfx::FontAtlas> atlas_;
 };
 
-TEST_F(LayoutAudit, Splash) { auditScene(kScenes[0]); }
-TEST_F(LayoutAudit, MainMenu) { auditScene(kScenes[1]); }
-TEST_F(LayoutAudit, HouseHud) { auditScene(kScenes[2]); }
+// Every screen in every shipped language: German and Russian run long, Japanese breaks
+// lines between characters.
+const char* const kLanguages[] = {"en", "ru", "de", "es", "pt_BR", "fr", "tr", "ja"};
+
+class LayoutAuditIn : public LayoutAudit, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    LayoutAudit::SetUp();
+    ASSERT_TRUE(eng::locale::Localisation::of(world).setLanguage(GetParam())) << "no catalogue for " << GetParam();
+  }
+};
+
+TEST_P(LayoutAuditIn, Splash) { auditScene(kScenes[0]); }
+TEST_P(LayoutAuditIn, MainMenu) { auditScene(kScenes[1]); }
+TEST_P(LayoutAuditIn, HouseHud) { auditScene(kScenes[2]); }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutAuditIn, testing::ValuesIn(kLanguages),
+                         [](const auto& c) { return test::caseName(c.param); });
 
 }  // namespace

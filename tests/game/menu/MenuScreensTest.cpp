@@ -44,7 +44,7 @@ class MenuScreens : public ::testing::Test {
   // A screenshot of `scene` after `script` (or after `at` seconds), on a copy of `store`
   // ("" for a new installation).
   eng::gfx::PixelImage shot(const std::string& name, const std::string& scene, const std::string& script,
-                            const std::string& store = "", const std::string& at = "") {
+                            const std::string& store = "", const std::string& at = "", const std::string& lang = "") {
     const fs::path data = dir_ / (name + "-data");
     fs::remove_all(data);
     if (!store.empty()) fs::copy(dir_ / store, data, fs::copy_options::recursive);
@@ -52,6 +52,7 @@ class MenuScreens : public ::testing::Test {
     std::string args = "--screenshot " + png.string() + " --scene " + scene + " --size " + std::to_string(kWidth) + "x" +
                        std::to_string(kHeight) + " --data-dir " + data.string();
     if (!at.empty()) args += " --at " + at;
+    if (!lang.empty()) args += " --lang " + lang;
     EXPECT_TRUE(run(name, args, script)) << name << ": the run failed";
     auto img = eng::gfx::PixelImage::readPng(png.string());
     EXPECT_TRUE(img) << name << ": no picture";
@@ -87,6 +88,17 @@ class MenuScreens : public ::testing::Test {
       for (int x = x0; x < x1; ++x)
         if (near(at(img, x, y), r, g, b, 40)) return true;
     return false;
+  }
+
+  // Pixels of a layout box where two pictures plainly differ.
+  static int differing(const eng::gfx::PixelImage& a, const eng::gfx::PixelImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const auto p = at(a, x, y), q = at(b, x, y);
+        n += std::abs(p.r - q.r) > 48 || std::abs(p.g - q.g) > 48 || std::abs(p.b - q.b) > 48;
+      }
+    return n;
   }
 
   static inline fs::path dir_;
@@ -153,6 +165,31 @@ TEST_F(MenuScreens, SettingsShowMusicOffAndLeftHandedOnInOneSwitchLook) {
   EXPECT_TRUE(has(img, 980, 448, 1060, 472, on[0], on[1], on[2])) << "left-handed on";
   EXPECT_TRUE(has(img, 980, 368, 1060, 392, off[0], off[1], off[2])) << "inverted look still off";
   EXPECT_TRUE(near(at(img, 900, 220), 0.75f, 0.74f, 0.7f, 30)) << "a sensitivity bar";
+}
+
+// The same menu and HUD in Russian and in Japanese: the labels and the objective are drawn
+// in the language (other letters where the English ones were), the rest of the frame is the
+// same picture.
+TEST_F(MenuScreens, TheMenuAndTheHudAreDrawnInRussianAndJapanese) {
+  const auto menuEn = shot("menu-en", "MainMenu", "{\"frames\": 2}\n", "returning");
+  const auto hudEn = shot("hud-en", "GamePlay", "", "returning", "8");
+  ASSERT_FALSE(menuEn.empty() || hudEn.empty());
+  for (const char* lang : {"ru", "ja"}) {
+    SCOPED_TRACE(lang);
+    const auto menu = shot(std::string("menu-") + lang, "MainMenu", "{\"frames\": 2}\n", "returning", "", lang);
+    ASSERT_FALSE(menu.empty());
+    EXPECT_TRUE(near(at(menu, 500, 400), 0.2f, 0.68f, 0.38f)) << "play, where it was";
+    EXPECT_GT(colours(menu, 470, 395, 810, 465), 4) << "a label on play";
+    EXPECT_GT(differing(menu, menuEn, 470, 395, 810, 465), 300) << "play's label in the language";
+    EXPECT_GT(differing(menu, menuEn, 230, 625, 1050, 675), 300) << "the three buttons at the foot";
+    EXPECT_LT(differing(menu, menuEn, 480, 150, 800, 250), 20) << "the title is the game's name";
+    EXPECT_LT(differing(menu, menuEn, 30, 30, 150, 150), 20) << "the avatar";
+    const auto hud = shot(std::string("hud-") + lang, "GamePlay", "", "returning", "8", lang);
+    ASSERT_FALSE(hud.empty());
+    EXPECT_GT(colours(hud, 240, 20, 1040, 110), 6) << "an objective on the bar";
+    EXPECT_GT(differing(hud, hudEn, 240, 20, 1040, 110), 1000) << "the objective in the language";
+    EXPECT_LT(differing(hud, hudEn, 0, 200, 1280, 600), 200) << "the house is the same picture";
+  }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
+  // False only for a component used as plain data, never added to an object.
+  bool hasGameObject() const { return owner_ != nullptr; }
   Transform& transform() const;
   World& world() const;
   const TypeDesc& type() const { return *type_; }

@@ -2,8 +2,11 @@
 // RichText.h) styles runs of it; otherwise it is shown verbatim in one style. Lines wrap at
 // spaces; with bestFit on, a text that would still run out of its rect is drawn smaller, at
 // the largest whole size from minSize up that fits (every run's size shrinks alike).
+// The text is English; what is drawn is its translation into the world's language
+// (Localisation), unless localize is off (a player's name, a code typed on a keypad).
 #pragma once
 #include "engine/core/FieldCodec.h"
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,12 +32,15 @@ class Text : public Graphic {
   bool richText = true;
   bool bestFit = false;
   int minSize = 10;  // canvas units: the smallest a best-fit text is drawn at
+  bool localize = true;
 
   void setText(std::string s) { text = std::move(s); }
   // The styled runs to draw; the base style comes from color, fontSize and fontStyle.
   std::vector<TextRun> runs() const;
   // The characters shown, without markup.
   std::string displayText() const;
+  // The string drawn: text in the world's language (text itself in English).
+  const std::string& shownText() const;
 
   static void Bind(TypeBuilder<Text>& t) {
     t.field("text", &Text::text, "the string, with markup when richText is on")
@@ -44,8 +50,15 @@ class Text : public Graphic {
         .field("richText", &Text::richText, "parse <b>, <i>, <size>, <color> markup")
         .field("bestFit", &Text::bestFit, "shrink a text that does not fit its rect, down to minSize")
         .field("minSize", &Text::minSize, "smallest font size best fit may use, canvas units").range(1, 1000)
+        .field("localize", &Text::localize, "draw the text in the player's language (off for names and codes)")
         .method("SetText", &Text::setText);
   }
+
+ private:
+  // The last translation drawn, for the text and language generation it was made for.
+  mutable std::string shownSource_;
+  mutable std::string shown_;
+  mutable std::uint32_t shownGeneration_ = 0;
 };
 
 }  // namespace eng::ui

@@ -1,5 +1,5 @@
 // Captions: the HUD's caption line, naming each sound cue that warns the player ("Dog
-// barking" while the dog barks, "Footsteps" while a parent chases). A scene singleton on the
+// barking" while the dog barks, tr("Footsteps") while a parent chases). A scene singleton on the
 // HUD. Whatever makes the sound calls Cue with itself as the source when the sound starts and
 // stops; a source that is destroyed drops its cue by itself. The line shows only while the
 // stored setting "Captions_" is 1 (off by default), and then lists the cues in the order they
@@ -12,14 +12,15 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/Singletons.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
 class Captions : public eng::Component {
  public:
   static inline const std::string settingKey = "Captions_";  // int, 1 = captions on
-  static inline const std::string DogBarking = "Dog barking";
-  static inline const std::string Footsteps = "Footsteps";
+  static inline const std::string DogBarking = tr("Dog barking");
+  static inline const std::string Footsteps = tr("Footsteps");
 
   eng::Ref<eng::GameObject> captionPanel;  // shown while there is a caption to show
   eng::Ref<eng::ui::Text> captionLine;     // the cues, joined by ", "

@@ -31,6 +31,7 @@ class Data {
   // float, game seconds of the fastest escape in a mode: BestTime(n) = "BestTime_<n>"; 0 or
   // unset = never escaped in that mode.
   static std::string BestTime(int mode) { return "BestTime_" + std::to_string(mode); }
+  static inline const std::string Language = "Language_";       // string: "ru", "pt_BR"...; none: the system's
 
   static constexpr int LoadingTime = 3;  // seconds of loading screen before the gameplay scene
   static inline const std::string Scene_MainMenu = "MainMenu";

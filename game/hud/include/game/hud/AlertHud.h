@@ -7,7 +7,7 @@
 //   - a ring that fills with the dog's countdown while the child is in a hungry dog's zone;
 //   - a short sting when a parent sets off after the child;
 //   - at a catch, the screen coming back from black at the cleaning point with a line that
-//     says who caught the child ("Dad caught you!", "The dog gave you away!"); the punishment's
+//     says who caught the child (tr("Dad caught you!"), tr("The dog gave you away!")); the punishment's
 //     own message comes with it as before.
 // A component of the HUD; the parents and dogs are those of the loaded scenes when it starts.
 // Whoever starts a punishment says so first with Caught(), so the line names the right one.
@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/adversaries/CatchReport.h"
 #include "game/core/Singletons.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -32,9 +33,9 @@ class Dog;
 class AlertHud : public eng::Component {
  public:
   using Catcher = Tamsel::Catcher;
-  static inline const std::string DadCaught = "Dad caught you!";
-  static inline const std::string MumCaught = "Mum caught you!";
-  static inline const std::string DogCaught = "The dog gave you away!";
+  static inline const std::string DadCaught = tr("Dad caught you!");
+  static inline const std::string MumCaught = tr("Mum caught you!");
+  static inline const std::string DogCaught = tr("The dog gave you away!");
 
   eng::Ref<eng::ui::Image> eye;        // the eye's white; shown open, tinted red in a chase
   eng::Ref<eng::GameObject> dogRing;   // shown while the dog counts down (the ring's track)

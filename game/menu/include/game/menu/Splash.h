@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/Translate.h"
 
 namespace eng {
 class AsyncOperation;
@@ -23,13 +24,13 @@ namespace Tamsel {
 class Splash : public eng::Component {
  public:
   static inline const std::array<std::string_view, 7> dialogues = {
-      "Initialising engine modules and services...",
-      "Loading textures, audio, and gameplay data...",
-      "Constructing the world and interactive elements...",
-      "Optimising visuals and memory usage...",
-      "Applying shaders and lighting effects...",
-      "Finalising systems and preparing gameplay...",
-      "Almost there, launching the experience shortly...",
+      tr("Initialising engine modules and services..."),
+      tr("Loading textures, audio, and gameplay data..."),
+      tr("Constructing the world and interactive elements..."),
+      tr("Optimising visuals and memory usage..."),
+      tr("Applying shaders and lighting effects..."),
+      tr("Finalising systems and preparing gameplay..."),
+      tr("Almost there, launching the experience shortly..."),
   };
   // Load progress at which an asynchronous load is ready and waits for activation.
   static constexpr float SCENE_LOAD_MAX = 0.9f;

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/core/Translate.h"
 
 namespace Tamsel {
 
@@ -26,7 +27,7 @@ class HurryMode : public eng::Component {
   eng::Ref<eng::ui::Text> clockText;     // "m:ss" left on the clock
   eng::AudioClipRef warningSting;        // played through the audio manager's effects
   eng::Ref<eng::ui::Text> loseTitle;     // the lose panel's title, which says why when time runs out
-  std::string timeUpTitle = "Time's up!";
+  std::string timeUpTitle = tr("Time's up!");
 
   // Arms the clock when the hub plays this house in Hurry with this section; else hides it.
   void Start() override;

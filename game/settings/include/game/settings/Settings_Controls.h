@@ -3,7 +3,8 @@
 // on-screen stick, look pad and action button swap sides), the frame-rate cap (30, 60 or
 // none; a battery saver) and captions. Each change is stored and put in force at once
 // (PlayerControls, read by the input, the on-screen layout and the game loop); the captions
-// switch is the stored setting the HUD's caption line reads.
+// switch is the stored setting the HUD's caption line reads. The language button steps
+// through the shipped languages, each named in itself, and every text changes at once.
 //
 // Toggles show their state with their first child (a check mark, opaque while on); the
 // frame-rate toggles act as one choice.
@@ -13,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -36,6 +38,8 @@ class Settings_Controls : public eng::Component {
   eng::Ref<eng::ui::Toggle> invertY, leftHanded, captions;
   std::vector<eng::Ref<eng::ui::Toggle>> frameCaps;  // one per entry of frameCapValues
   std::vector<int> frameCapValues{30, 60, 0};
+  eng::Ref<eng::ui::Button> language;
+  eng::Ref<eng::ui::Text> languageName;  // "Русский": never translated
 
   void Start() override;
 
@@ -47,6 +51,10 @@ class Settings_Controls : public eng::Component {
   void SetLeftHanded(bool on);
   void SetFrameCap(int fps);
   void SetCaptions(bool on);
+  // Stores the next shipped language ("Language_") and draws every text in it.
+  void NextLanguage();
+  // A language's name in that language ("de" is "Deutsch"); the code for one not known.
+  static std::string languageSelfName(const std::string& code);
 
   // A sensitivity from a slider: kept to 0.1..3 and rounded to tenths.
   static float stepSensitivity(float value);

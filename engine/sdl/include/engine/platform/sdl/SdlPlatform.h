@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/platform/Platform.h"
@@ -26,5 +27,8 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformSettings& s
 // True when a window could be shown or rendered offscreen: a DISPLAY or WAYLAND_DISPLAY, or
 // SDL_VIDEODRIVER set (e.g. to offscreen). Android always has one.
 bool sdlDisplayAvailable();
+
+// The system's preferred locales, best first ("pt_BR", "de"); empty when it names none.
+std::vector<std::string> sdlPreferredLocales();
 
 }  // namespace eng

@@ -113,9 +113,10 @@
   if ('serviceWorker' in navigator && window.isSecureContext)
     navigator.serviceWorker.register('sw.js').catch((e) => tiptoe.errors.push('no offline copy: ' + e));
   // Full screen and landscape on the first tap, where the browser allows it. A browser lets a
-  // page go full screen only inside a user gesture, and a finger's pointerdown is not one (its
-  // pointerup is), so the request waits for the tap's end. Every refusal is quiet: the page
-  // plays on as it is. What happened is kept in tiptoe.screen for the browser tests.
+  // page go full screen only inside a user gesture; the HTML standard makes a finger's tap one
+  // at its end (pointerup), not at pointerdown (Chromium already counts pointerdown, browsers
+  // that keep to the standard do not), so the request waits for the tap's end. Every refusal
+  // is quiet: the page plays on as it is. What happened is kept in tiptoe.screen for the tests.
   function firstTap() {
     window.removeEventListener('pointerup', firstTap);
     window.removeEventListener('keydown', firstTap);

@@ -310,6 +310,7 @@ try {
     await pause(60);
     await touch(client, 'touchEnd', []);
     const tapped = await answer(page, 'tapped');
+    fs.writeFileSync(path.join(out, 'touch.web.png'), await page.screenshot({ type: 'png' }));
     const moved = Math.hypot(walked.position[0] - before.position[0], walked.position[2] - before.position[2]);
     const turned = Math.abs(looked.rotation[1] - walked.rotation[1]);
     const spy = await page.evaluate(() => ({ calls: window.screenSpy, shown: tiptoe.screen || null }));

@@ -159,12 +159,15 @@ int play(const RunOptions& run, const WindowOptions& w) {
     if (!*out) std::fprintf(stderr, "tiptoe: cannot write the input trace %s\n", path);
     else ls.input.trace = [out](const std::string& line) { *out << line << std::endl; };
   }
-  // TIPTOE_FRAME_TIMES=FILE: our own milliseconds per frame, one line each (the browser check
-  // prints the native figure beside the page's).
+  // TIPTOE_FRAME_TIMES=FILE: our own milliseconds per frame and present's share of them, one
+  // frame a line (the browser check prints the native figures beside the page's).
   if (const char* path = std::getenv("TIPTOE_FRAME_TIMES"); path && *path) {
     auto out = std::make_shared<std::ofstream>(path);
     if (!*out) std::fprintf(stderr, "tiptoe: cannot write the frame times %s\n", path);
-    else ls.frameDone = [out](double seconds) { *out << seconds * 1000.0 << '\n'; };
+    else
+      ls.frameDone = [out](double seconds, double present) {
+        *out << seconds * 1000.0 << ' ' << present * 1000.0 << '\n';
+      };
   }
   ls.frameCap = w.fps >= 0 ? w.fps : eng::ControlSettings::inForce(world).frameCap;
   // Nobody can close an offscreen window: play for --seconds of real time.

@@ -112,12 +112,32 @@
   // Offline play after the first load (a secure context only: https, localhost or 127.0.0.1).
   if ('serviceWorker' in navigator && window.isSecureContext)
     navigator.serviceWorker.register('sw.js').catch((e) => tiptoe.errors.push('no offline copy: ' + e));
-  // Full screen and landscape on the first tap, where the browser allows it.
-  window.addEventListener('pointerdown', function first() {
-    window.removeEventListener('pointerdown', first);
+  // Full screen and landscape on the first tap, where the browser allows it. A browser lets a
+  // page go full screen only inside a user gesture; the HTML standard makes a finger's tap one
+  // at its end (pointerup), not at pointerdown (Chromium already counts pointerdown, browsers
+  // that keep to the standard do not), so the request waits for the tap's end. Every refusal
+  // is quiet: the page plays on as it is. What happened is kept in tiptoe.screen for the tests.
+  function firstTap() {
+    window.removeEventListener('pointerup', firstTap);
+    window.removeEventListener('keydown', firstTap);
+    if (headless) return;
+    const shown = (tiptoe.screen = { fullscreen: 'unavailable', landscape: 'unavailable' });
+    const attempt = (call) => { try { return Promise.resolve(call()); } catch (e) { return Promise.reject(e); } };
+    const landscape = () => {
+      const o = screen.orientation;
+      if (!o || !o.lock) return;
+      shown.landscape = 'asked';
+      attempt(() => o.lock('landscape')).then(() => { shown.landscape = 'locked'; },
+                                             (e) => { shown.landscape = 'refused: ' + (e && e.name); });
+    };
     const el = document.documentElement;
-    if (el.requestFullscreen && !headless)
-      el.requestFullscreen().then(() => screen.orientation && screen.orientation.lock &&
-                                       screen.orientation.lock('landscape').catch(() => {})).catch(() => {});
-  });
+    const ask = el.requestFullscreen || el.webkitRequestFullscreen;
+    if (!ask) { landscape(); return; }
+    shown.fullscreen = 'asked';
+    // The lock needs full screen on most phones, so it is asked for once that is settled.
+    attempt(() => ask.call(el)).then(() => { shown.fullscreen = 'granted'; },
+                                     (e) => { shown.fullscreen = 'refused: ' + (e && e.name); }).then(landscape);
+  }
+  window.addEventListener('pointerup', firstTap);
+  window.addEventListener('keydown', firstTap);
 })();

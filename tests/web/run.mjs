@@ -16,6 +16,7 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args, protocolTimeout: 600000 });
 let failed = false;
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const report = {};
 try {
   // 1. The scripts and the autoplay, run in the page.
@@ -56,6 +57,113 @@ try {
     fs.writeFileSync(path.join(out, 'reload.web.out'), r.output.map((l) => l + '\n').join(''));
     if (r.failure || r.status !== 0) { console.error(`events after a reload: status ${r.status} ${r.failure || ''}`); failed = true; }
     await page.close();
+  }
+  // 2b. A tab closed mid-write. The files live in memory and each sync copies the changed ones
+  // to IndexedDB in one transaction, so a tab that dies during the copy loses what the copy
+  // carried (the commits since the last finished sync) and nothing else: the stored set is the
+  // last whole one. The first launch is synced; then the settings are changed and the
+  // renderer is crashed while their copy is under way (a spy on the object store's put holds
+  // the page in a synchronous request, which the test never answers, after the first file);
+  // the next page finds the first launch's stored bytes exactly, and the game starts on them.
+  // Then the same change with its sync finished: a reload reads the new settings.
+  {
+    const storedSet = () => new Promise((done, fail) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => fail(String(open.error));
+      open.onsuccess = () => {
+        const db = open.result, files = {};
+        const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = () => {
+          const c = cursor.result;
+          if (!c) { db.close(); done(files); return; }
+          if (String(c.key).startsWith('/data/torn')) {
+            const bytes = c.value.contents;
+            let h = 2166136261;  // FNV-1a of the file's bytes
+            if (bytes) for (const b of bytes) h = Math.imul(h ^ b, 16777619) >>> 0;
+            files[c.key] = bytes ? `${bytes.length} bytes, ${h.toString(16)}` : 'folder';
+          }
+          c.continue();
+        };
+      };
+    });
+    // A page of the same origin that runs no game, to read the store untouched.
+    const readStore = async () => {
+      const page = await browser.newPage();
+      await page.setBypassServiceWorker(true);
+      await page.goto(`${url}manifest.webmanifest`);
+      const files = await page.evaluate(storedSet);
+      await page.close();
+      return files;
+    };
+    const play = async (args, until) => {
+      const page = await browser.newPage();
+      const problems = [];
+      page.on('pageerror', (e) => problems.push(e.message));
+      await page.goto(`${url}?args=${encodeURIComponent(args)}`);
+      await page.waitForFunction(until, { timeout: 600000, polling: 50 });
+      const r = await page.evaluate(() => ({ output: tiptoe.output, status: tiptoe.exitStatus, failure: tiptoe.failure || null }));
+      await page.close();
+      return { ...r, problems };
+    };
+    const whole = 'window.tiptoe && ((window.tiptoe.done && window.tiptoe.synced > 0) || window.tiptoe.failure)';
+    const stored = async () => {
+      const r = await play('--headless --scene MainMenu --drive /drive/web_stored.jsonl --data-dir /data/torn', whole);
+      const keys = {};
+      for (const l of r.output) { const j = JSON.parse(l); keys[j.label] = j.value; }
+      return { keys, status: r.status, failure: r.failure, problems: r.problems };
+    };
+    // What the native build reads back after the first launch, and after the settings change.
+    const firstLaunchKeys = { name: 'Mia', music: 1, frameCap: 0, lookSensX: 0 };
+    const changedKeys = { name: 'Mia', music: 0, frameCap: 30, lookSensX: 1.6 };
+    const change = '--headless --scene MainMenu --drive /drive/settings_change.jsonl --data-dir /data/torn';
+    const torn = {};
+    const launched = await play('--headless --scene Splash --drive /drive/first_launch.jsonl --data-dir /data/torn', whole);
+    const synced = await readStore();
+    torn.files = Object.keys(synced).length;
+
+    let crashPage = null, heldAt = null;
+    const holder = http.createServer((req) => {  // never answers: the page stays held
+      heldAt = req.url;
+      if (crashPage) crashPage.send('Page.crash').catch(() => {});
+    });
+    await new Promise((r) => holder.listen(0, '127.0.0.1', r));
+    const page = await browser.newPage();
+    crashPage = await page.target().createCDPSession();
+    const crashed = new Promise((r) => page.once('error', r));  // puppeteer's "Page crashed!"
+    await page.evaluateOnNewDocument((hold) => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...a) {
+        const r = put.apply(this, a);
+        // Held once a file of the changed store is in the copy (folders and other runs' files
+        // go by): that file is written into the transaction, the rest of the copy is not.
+        if (!String(a[1]).startsWith('/data/torn/') || !a[0].contents) return r;
+        const x = new XMLHttpRequest();
+        x.open('POST', hold + encodeURIComponent(a[1]), false);
+        try { x.send('the copy is under way'); } catch {}
+        return r;
+      };
+    }, `http://127.0.0.1:${holder.address().port}/held?`);
+    await page.goto(`${url}?args=${encodeURIComponent(change)}`);
+    const outcome = await Promise.race([crashed.then(() => 'crashed'), pause(120000).then(() => 'not crashed')]);
+    await page.close().catch(() => {});
+    holder.closeAllConnections(); holder.close();
+    torn.killed = { outcome, heldAt: heldAt && decodeURIComponent(heldAt.replace('/held?', '')) };
+    const afterKill = await readStore();
+    torn.storedSetKept = JSON.stringify(afterKill) === JSON.stringify(synced);
+    torn.afterKill = await stored();
+
+    const finished = await play(change, whole);
+    torn.afterSync = await stored();
+    report.torn = torn;
+    const k = torn.afterKill.keys, s = torn.afterSync.keys;
+    if (launched.status !== 0 || finished.status !== 0 || outcome !== 'crashed' || !torn.killed.heldAt) {
+      console.error('mid-write:', JSON.stringify({ launched: launched.status, finished: finished.status, torn })); failed = true;
+    } else if (!torn.storedSetKept) {
+      console.error('mid-write: the stored set after the kill is not the last synced one:', JSON.stringify({ synced, afterKill })); failed = true;
+    } else if (torn.afterKill.status !== 0 || torn.afterKill.failure || torn.afterKill.problems.length ||
+               JSON.stringify(k) !== JSON.stringify(firstLaunchKeys) || JSON.stringify(s) !== JSON.stringify(changedKeys)) {
+      console.error('mid-write: the settings read back are not the expected ones:', JSON.stringify(torn)); failed = true;
+    }
   }
   // 3. Bad input: a missing data file, a stored database that is not one, no WebGL 2. Each
   // shows its message (or, for the database, plays on) and throws nothing the page cannot catch.
@@ -131,31 +239,128 @@ try {
     if (offline.failure) { console.error('offline play:', offline.failure); failed = true; }
     await page.close();
   }
-  // 5. Touch: a DevTools touch drag on the stick walks the child (the script's two queries
-  // of the player, in a window at real speed, 2.5 s apart).
-  {
+  // 5. Touch, as on a phone: DevTools touch events drag the stick (the child walks to the
+  // oven), drag the look pad (it turns) and tap USE at the button's rect once the script has
+  // aimed at the exhaust (the first task moves on). The script plays in a window at real speed
+  // and the test acts on its answers as they come. The first tap asks for full screen and the
+  // landscape lock, once: spies around the browser's own calls count them and record whether
+  // the call came inside the tap's user activation (without one a browser always refuses).
+  const spyScreenApis = () => {
+    const spy = (window.screenSpy = { fullscreen: [], lock: [] });
+    const request = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (...a) {
+      spy.fullscreen.push({ activated: navigator.userActivation.isActive });
+      return request.apply(this, a);
+    };
+    const lock = ScreenOrientation.prototype.lock;
+    ScreenOrientation.prototype.lock = function (o) { spy.lock.push(o); return lock.call(this, o); };
+  };
+  const touchPage = async (label) => {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true });
-    await page.goto(`${url}?args=${encodeURIComponent('--scene GamePlay --drive /drive/web_touch.jsonl --data-dir /data/touch')}`);
-    await page.waitForFunction('window.tiptoe && (window.tiptoe.firstFrameMs !== null || window.tiptoe.failure)', { timeout: 120000, polling: 50 });
-    await new Promise((r) => setTimeout(r, 1800));
-    const client = await page.target().createCDPSession();
-    // The stick's pad sits at the lower left (the HUD's layout at 1280x720).
-    const x = 190, y = 530;
-    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    const problems = [];
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    // Chromium's own notes do not count: the absent endpoints.json (the page then runs with the
+    // shipped settings), and headless chromium's touchstart that cannot be cancelled once the
+    // page is full screen (SDL's preventDefault is then ignored; the touch still arrives).
+    page.on('console', (m) => {
+      const text = m.text();
+      if (m.type() !== 'error' || (m.location().url || '').endsWith('/endpoints.json') ||
+          /^Ignored attempt to cancel a touchstart event with cancelable=false/.test(text)) return;
+      problems.push('console error: ' + text);
+    });
+    await page.evaluateOnNewDocument(() => {
+      window.addEventListener('unhandledrejection', (e) => console.error('unhandled rejection: ' + (e.reason && e.reason.name)));
+    });
+    return { page, problems, client: await page.target().createCDPSession(), label };
+  };
+  const touch = (client, type, points) => client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const drag = async (client, from, to, holdMs) => {
+    await touch(client, 'touchStart', [{ x: from[0], y: from[1] }]);
     for (let i = 1; i <= 10; ++i) {
-      await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - 8 * i }] });
-      await new Promise((r) => setTimeout(r, 30));
+      await touch(client, 'touchMove', [{ x: from[0] + (to[0] - from[0]) * i / 10, y: from[1] + (to[1] - from[1]) * i / 10 }]);
+      await pause(30);
     }
-    await new Promise((r) => setTimeout(r, 2200));
-    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await page.waitForFunction('window.tiptoe.output.length >= 2', { timeout: 30000, polling: 100 });
-    const lines = await page.evaluate(() => tiptoe.output.map((l) => JSON.parse(l)));
-    const pos = (label) => (lines.find((l) => l.label === label) || {}).position;
-    const before = pos('before'), after = pos('after');
-    const moved = before && after ? Math.hypot(after[0] - before[0], after[2] - before[2]) : 0;
-    report.touch = { before, after, moved };
+    await pause(holdMs);
+    await touch(client, 'touchEnd', []);
+  };
+  const answer = async (page, label) => {
+    await page.waitForFunction((l) => tiptoe.failure || tiptoe.output.some((o) => o.includes(`"label":"${l}"`)),
+                               { timeout: 60000, polling: 20 }, label);
+    const line = await page.evaluate((l) => tiptoe.output.find((o) => o.includes(`"label":"${l}"`)), label);
+    if (!line) throw new Error(`touch: no "${label}" answer: ` + await page.evaluate(() => tiptoe.failure));
+    return JSON.parse(line);
+  };
+  {
+    const { page, problems, client } = await touchPage('touch');
+    await page.evaluateOnNewDocument(spyScreenApis);
+    await page.goto(`${url}?args=${encodeURIComponent('--scene GamePlay --drive /drive/web_touch.jsonl --data-dir /data/touch')}`);
+    const start = await answer(page, 'start');
+    const before = await answer(page, 'before');
+    // The stick's pad sits at the lower left (the HUD's layout at 1280x720): pushed forward.
+    await drag(client, [190, 530], [190, 450], 2200);
+    const walked = await answer(page, 'walked');
+    // The look pad is the screen's right half outside the buttons: a drag to the right.
+    await drag(client, [760, 300], [880, 300], 300);
+    const looked = await answer(page, 'looked');
+    // USE's rect is in the game's screen pixels from the lower left; the page's are from the top.
+    const use = await answer(page, 'use');
+    const [rx, ry, rw, rh] = use.screenRect;
+    await touch(client, 'touchStart', [{ x: rx + rw / 2, y: 720 - (ry + rh / 2) }]);
+    await pause(60);
+    await touch(client, 'touchEnd', []);
+    const tapped = await answer(page, 'tapped');
+    fs.writeFileSync(path.join(out, 'touch.web.png'), await page.screenshot({ type: 'png' }));
+    const moved = Math.hypot(walked.position[0] - before.position[0], walked.position[2] - before.position[2]);
+    const turned = Math.abs(looked.rotation[1] - walked.rotation[1]);
+    const spy = await page.evaluate(() => ({ calls: window.screenSpy, shown: tiptoe.screen || null }));
+    report.touch = { moved, turned, taskBefore: start.task, taskAfter: tapped.task, objective: tapped.objective, screen: spy, problems };
     if (!(moved > 0.5)) { console.error('touch: the stick drag did not walk the child', JSON.stringify(report.touch)); failed = true; }
+    if (!(turned > 1)) { console.error('touch: the look pad drag did not turn the child', JSON.stringify(report.touch)); failed = true; }
+    if (start.task !== 0 || tapped.task !== 1) { console.error('touch: the USE tap did not move the first task on', JSON.stringify(report.touch)); failed = true; }
+    // Three gestures, one request each: the first tap's.
+    const calls = spy.calls;
+    if (calls.fullscreen.length !== 1 || !calls.fullscreen[0].activated) {
+      console.error('touch: the first tap did not ask once for full screen inside its gesture', JSON.stringify(spy)); failed = true;
+    }
+    if (calls.lock.length !== 1 || calls.lock[0] !== 'landscape') {
+      console.error('touch: the first tap did not ask once for the landscape lock', JSON.stringify(spy)); failed = true;
+    }
+    if (problems.length) { console.error('touch:', problems.join(' | ')); failed = true; }
+    await page.close();
+  }
+  // A browser that refuses (or lacks) full screen and the lock: the first tap goes by quietly
+  // and play goes on. Stubs stand in for the browser's answers here, since headless chromium's
+  // own may grant either.
+  const refusals = [
+    ['both refused', /^refused/, /^refused/, () => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+      ScreenOrientation.prototype.lock = () => Promise.reject(new DOMException('refused', 'NotSupportedError'));
+    }],
+    ['no full screen, a lock that throws', /^unavailable$/, /^refused/, () => {
+      delete Element.prototype.requestFullscreen;
+      delete Element.prototype.webkitRequestFullscreen;
+      ScreenOrientation.prototype.lock = () => { throw new TypeError('lock is not offered here'); };
+    }],
+  ];
+  report.refusals = [];
+  for (const [label, fullscreen, landscape, stub] of refusals) {
+    const { page, problems, client } = await touchPage(label);
+    await page.evaluateOnNewDocument(stub);
+    await page.goto(`${url}?args=${encodeURIComponent('--scene GamePlay --data-dir /data/refused')}`);
+    await page.waitForFunction('window.tiptoe && (window.tiptoe.firstFrameMs !== null || window.tiptoe.failure)', { timeout: 120000, polling: 50 });
+    await pause(500);
+    await touch(client, 'touchStart', [{ x: 640, y: 200 }]);
+    await touch(client, 'touchEnd', []);
+    const framesAtTap = await page.evaluate(() => (tiptoe.frameMs || []).length);
+    await pause(1000);
+    const r = await page.evaluate(() => ({ frames: (tiptoe.frameMs || []).length, failure: tiptoe.failure || null, shown: tiptoe.screen || null }));
+    const after = { label, shown: r.shown, framesAfterTap: r.frames - framesAtTap, problems };
+    report.refusals.push(after);
+    if (r.failure || problems.length || !r.shown || !fullscreen.test(r.shown.fullscreen) || !landscape.test(r.shown.landscape) ||
+        after.framesAfterTap < 10) {
+      console.error(`first tap, ${label}: not quiet or play stopped`, JSON.stringify(after), r.failure || ''); failed = true;
+    }
     await page.close();
   }
   // 6. The analytics upload from the page reaches a loopback collector, which allows the

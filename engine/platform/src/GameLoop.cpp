@@ -107,9 +107,13 @@ bool GameLoop::frame() {
   if (auto* app = world_.service<Application>(); app && app->quitRequested()) stop_ = true;
 
   renderer_.render(world_, window_.width(), window_.height());
+  const double drawn = clock_.now();
   window_.present();
   ++frames_;
-  if (settings_.frameDone) settings_.frameDone(clock_.now() - began);
+  if (settings_.frameDone) {
+    const double done = clock_.now();
+    settings_.frameDone(done - began, done - drawn);
+  }
   if (settings_.runSeconds > 0 && clock_.now() - start_ >= settings_.runSeconds) stop_ = true;
   if (stop_) return false;
   platform_.sleep(pacer_.nextWait());

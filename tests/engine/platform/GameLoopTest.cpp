@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/MemoryPressure.h"
@@ -115,11 +116,47 @@ TEST_F(Loop, ReportsEachFramesOwnTimeWithoutTheWaitForTheNext) {
     return true;
   };
   std::vector<double> took;
-  loopSettings.frameDone = [&took](double seconds) { took.push_back(seconds); };
+  loopSettings.frameDone = [&took](double seconds, double present) {
+    took.push_back(seconds);
+    EXPECT_EQ(present, 0) << "nothing waits in the null window's present";
+  };
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop().frame());
   ASSERT_EQ(took.size(), 3u);
   for (double t : took) EXPECT_NEAR(t, 0.007, 1e-9);
   EXPECT_NEAR(platform.slept(), 3 * (1.0 / 30 - 0.007), 1e-9) << "the wait happens, outside the figure";
+}
+
+// A window whose present waits for the driver's drawing, as llvmpipe's does.
+class DrawingWindow final : public eng::Window {
+ public:
+  explicit DrawingWindow(eng::ManualClock& clock) : clock_(clock) {}
+  int width() const override { return 800; }
+  int height() const override { return 600; }
+  float density() const override { return 1; }
+  bool fullscreen() const override { return false; }
+  void setFullscreen(bool) override {}
+  void setMouseCaptured(bool) override {}
+  bool mouseCaptured() const override { return false; }
+  bool setVsync(bool) override { return false; }
+  void present() override { clock_.advance(0.003); }
+
+ private:
+  eng::ManualClock& clock_;
+};
+
+TEST_F(Loop, ReportsPresentsShareOfTheFrameApart) {
+  DrawingWindow drawing(clock);
+  loopSettings.beforeTick = [this] {
+    clock.advance(0.004);
+    return true;
+  };
+  std::vector<std::pair<double, double>> took;
+  loopSettings.frameDone = [&took](double seconds, double present) { took.emplace_back(seconds, present); };
+  eng::GameLoop l(platform, drawing, world, renderer, clock, loopSettings);
+  ASSERT_TRUE(l.frame());
+  ASSERT_EQ(took.size(), 1u);
+  EXPECT_NEAR(took[0].first, 0.007, 1e-9) << "the whole frame, present included";
+  EXPECT_NEAR(took[0].second, 0.003, 1e-9) << "present's share";
 }
 
 TEST_F(Loop, TheScreenFollowsTheWindowAndF11TogglesFullScreen) {

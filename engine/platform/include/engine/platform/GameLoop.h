@@ -32,8 +32,10 @@ struct LoopSettings {
   // there); false stops the loop before that tick.
   std::function<bool()> beforeTick;
   // Called after each drawn frame, before the wait for the next, with the clock seconds the
-  // frame took (events, tick, render and present): a measure of our own time per frame.
-  std::function<void(double seconds)> frameDone;
+  // frame took (events, tick, render and present): a measure of our own time per frame. The
+  // second figure is present's share: a GL driver may wait there for its drawing, which a
+  // browser's WebGL does after the frame, in another process.
+  std::function<void(double seconds, double presentSeconds)> frameDone;
   InputTuning input;
 };
 

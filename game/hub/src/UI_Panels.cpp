@@ -48,7 +48,7 @@ void UI_Manager::BindPanels(eng::TypeBuilder<UI_Manager>& t) {
       .field("fastCleaning_Btn", &UI_Manager::fastCleaning_Btn, "offers faster cleaning; shown while cleaning slowly")
       .field("pause_Btn", &UI_Manager::pause_Btn, "pauses; its first child is the Inter_Pause ad badge")
       .field("resume_Btn", &UI_Manager::resume_Btn, "resumes from the pause panel")
-      .field("revive_Btn", &UI_Manager::revive_Btn, "hides the lose panel")
+      .field("revive_Btn", &UI_Manager::revive_Btn, "back to play from the lose panel, with the HUD")
       .field("restart_Btns", &UI_Manager::restart_Btns, "every restart button; each reloads GamePlay")
       .field("home_Btns", &UI_Manager::home_Btns, "every home button; each loads MainMenu")
       .field("goToModeSelection", &UI_Manager::goToModeSelection, "back to mode selection; its first child is the Inter_Home_Escaped ad badge")
@@ -58,7 +58,7 @@ void UI_Manager::BindPanels(eng::TypeBuilder<UI_Manager>& t) {
       .method("ResumeFunc", &UI_Manager::ResumeFunc, "resume: time scale 1")
       .method("RestartFunc", &UI_Manager::RestartFunc, "reload GamePlay at time scale 1")
       .method("HomeFunc", &UI_Manager::HomeFunc, "load MainMenu at time scale 1")
-      .method("ReviveFunc", &UI_Manager::ReviveFunc, "hide the lose panel at time scale 1")
+      .method("ReviveFunc", &UI_Manager::ReviveFunc, "back to play: the lose panel hidden, the HUD shown, time scale 1")
       .method("GameFail_Func", &UI_Manager::GameFail_Func, "hide the HUD; the lose panel 2 s (real) later")
       .method("GameWin_Func", &UI_Manager::GameWin_Func, "hide the HUD; the complete panel 2 s (real) later")
       .method("GoToMode", &UI_Manager::GoToMode, "the Inter_Home_Escaped interstitial when its flag is on")
@@ -138,8 +138,12 @@ void UI_Manager::HomeFunc() {
 
 void UI_Manager::ReviveFunc() {
   click(ClickType::DoneButton);
+  // A loss that can't be given back (the Hurry clock's revives used up) stays on its panel:
+  // carrying on would be play with the clock at 0.
+  if (GameManager* gm = GM.get(); gm && !gm->Revive()) return;
   unpause();
   show(losePanel, false);
+  show(generalCnvs, true);  // the loss hid the HUD; play goes on with it
 }
 
 void UI_Manager::afterRealSeconds(float seconds, std::function<void(UI_Manager&)> then) {

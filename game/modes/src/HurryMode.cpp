@@ -6,7 +6,10 @@
 #include "engine/core/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameMode.h"
+#include "game/core/WorldState.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubLinks.h"
+#include "game/hub/UI_Manager.h"
 
 namespace Tamsel {
 
@@ -16,13 +19,18 @@ void HurryMode::Bind(eng::TypeBuilder<HurryMode>& t) {
       .field("fatherWalkingSpeed", &HurryMode::fatherWalkingSpeed, "m/s, the father's walk in Hurry").range(0.1, 10)
       .field("dogCatchSeconds", &HurryMode::dogCatchSeconds, "seconds in a hungry dog's zone before it catches")
       .range(0.1, 60)
+      .field("reviveSeconds", &HurryMode::reviveSeconds, "game seconds the lose panel's Revive puts back on the clock")
+      .range(1, 3600)
+      .field("revives", &HurryMode::revives, "revives a house may have after time runs out; 0: none offered")
+      .range(0, 100)
       .field("clockPanel", &HurryMode::clockPanel, "the HUD's clock, shown only in Hurry")
       .field("clockText", &HurryMode::clockText, "minutes and seconds left")
       .field("warningSting", &HurryMode::warningSting, "the sting at warningAt seconds left")
       .field("loseTitle", &HurryMode::loseTitle, "the lose panel's title; says timeUpTitle when time runs out")
       .field("timeUpTitle", &HurryMode::timeUpTitle, "the lose panel's title for a house lost on the clock")
       .readOnly("timeLeft", &HurryMode::timeLeft, "game seconds left on the house clock")
-      .readOnly("warned", &HurryMode::warned, "the warning sting has sounded");
+      .readOnly("warned", &HurryMode::warned, "the warning sting has sounded")
+      .readOnly("revivesLeft", &HurryMode::revivesLeft_, "revives still to be had in this house");
 }
 
 namespace {
@@ -34,9 +42,28 @@ void HurryMode::Start() {
   running_ = gm && gm->hurry() == this;
   timeLeft = timeLimit;
   elapsed_ = 0;
+  limit_ = timeLimit;
   warned = false;
+  revivesLeft_ = revives;
   if (eng::GameObject* panel = clockPanel.get()) panel->setActive(running_);
-  if (running_) showClock();
+  if (!running_) return;
+  showClock();
+  eng::Ref<HurryMode> self(this);
+  WorldState<HubLinks>::of(world()).reviveLoss = [self] {
+    HurryMode* hurry = self.get();
+    return hurry && hurry->revive();
+  };
+}
+
+bool HurryMode::revive() {
+  if (running_ || revivesLeft_ <= 0) return false;
+  --revivesLeft_;
+  limit_ = elapsed_ + reviveSeconds;
+  timeLeft = reviveSeconds;
+  warned = reviveSeconds <= warningAt;
+  running_ = true;
+  showClock();
+  return true;
 }
 
 void HurryMode::FixedUpdate() {
@@ -48,7 +75,7 @@ void HurryMode::FixedUpdate() {
   }
   // Summed in double, so a limit of whole steps runs out on its last step, not one later.
   elapsed_ += eng::Time::fixedDeltaTime();
-  const double left = static_cast<double>(timeLimit) - elapsed_;
+  const double left = limit_ - elapsed_;
   timeLeft = static_cast<float>(left);
   if (!warned && left <= static_cast<double>(warningAt) + kStepSlack) {
     warned = true;
@@ -59,6 +86,9 @@ void HurryMode::FixedUpdate() {
     running_ = false;
     showClock();
     if (eng::ui::Text* title = loseTitle.get()) title->text = timeUpTitle;
+    // The panel offers Revive only while one is left.
+    if (const UI_Manager* ui = gm->UI.get(); ui && ui->revive_Btn)
+      ui->revive_Btn->gameObject().setActive(revivesLeft_ > 0);
     gm->GameLost();
     return;
   }

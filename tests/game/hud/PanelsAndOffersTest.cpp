@@ -249,6 +249,7 @@ TEST_F(RulesHud, TheLoseAndCompletePanelsComeTwoRealSecondsLaterEvenWhilePaused)
   EXPECT_TRUE(requested("mrec", "Escaped_mrec"));
   press("HUD/LosePanel/Revive");
   EXPECT_FALSE(active("HUD/LosePanel"));
+  EXPECT_TRUE(active("HUD/General")) << "play goes on with the HUD";
   EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "ads/AdsRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/adversaries/Dog.h"
 #include "game/adversaries/Parent.h"
@@ -27,16 +28,19 @@ using Tamsel::Data;
 using Tamsel::GameMode;
 using Tamsel::HurryMode;
 
-// A two-second house with a 1 s warning; the HUD has its general canvas and lose panel, and
-// the audio manager plays the sting on its effects source.
+// A two-second house with a 1 s warning and revives of 1.5 s (how many: REVIVES); the HUD has
+// its general canvas and lose panel, and the audio manager plays the sting on its effects source.
 const char* kHurryScene = R"(
   {"name": "Modes", "children": [{"name": "Hurry", "components": [{"type": "HurryMode", "fields": {
      "timeLimit": 2, "warningAt": 1, "fatherWalkingSpeed": 3.5, "dogCatchSeconds": 4,
+     "reviveSeconds": 1.5, "revives": REVIVES,
      "clockPanel": "Clock", "clockText": "Clock/Time:Text", "warningSting": "alertSting",
      "loseTitle": "Lose/Title:Text"}}]}]},
   {"name": "Clock", "active": false, "children": [{"name": "Time", "components": [{"type": "Text"}]}]},
   {"name": "General"},
-  {"name": "Lose", "active": false, "children": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": "Caught!"}}]}]},
+  {"name": "Lose", "active": false, "children": [
+     {"name": "Title", "components": [{"type": "Text", "fields": {"text": "Caught!"}}]},
+     {"name": "Revive", "components": [{"type": "Button"}]}]},
   {"name": "Audio", "components": [{"type": "AudioManager", "fields": {"sfx": "Audio/Sfx:AudioSource"}}],
    "children": [{"name": "Sfx", "components": [{"type": "AudioSource"}]}]},
   {"name": "Tasks", "components": [{"type": "TaskManager", "fields": {"tasks": ["T0"]}}]},
@@ -50,15 +54,27 @@ const char* kHurryScene = R"(
 class HurryHouse : public test::RuleRoom {
  protected:
   void TearDown() override { test::resetAdStatics(); }
-  void open(GameMode mode) {
+  static std::string scene(int revives = 1) {
+    std::string s = kHurryScene;
+    s.replace(s.find("REVIVES"), 7, std::to_string(revives));
+    return s + "," + test::RuleRoom::hubJson(R"("hurryMode": "Modes/Hurry:HurryMode")");
+  }
+  void open(GameMode mode, int revives = 1) {
     Data::SetData_Int(Data::Mode, Tamsel::GameModeNumber(mode));
     Data::SetData_Int(Data::FileSound, 1);
-    load(std::string(kHurryScene) + "," + test::RuleRoom::hubJson(R"("hurryMode": "Modes/Hurry:HurryMode")"));
+    load(scene(revives));
     hurry = comp<HurryMode>("Modes/Hurry");
     ASSERT_TRUE(hurry && gm());
     // The shared hub's HUD, given what the loss shows and hides.
     gm()->UI->generalCnvs = eng::Ref<eng::GameObject>(obj("General"));
     gm()->UI->losePanel = eng::Ref<eng::GameObject>(obj("Lose"));
+    gm()->UI->revive_Btn = eng::Ref<eng::ui::Button>(comp<eng::ui::Button>("Lose/Revive"));
+  }
+  // The player's tap on the lose panel's Revive, when the panel offers it.
+  bool pressRevive() {
+    if (!obj("Lose/Revive")->activeInHierarchy()) return false;
+    gm()->UI->ReviveFunc();
+    return true;
   }
   // Game seconds, one physics step a frame (none while the time scale is 0).
   void steps(int n) { step(n); }
@@ -126,6 +142,71 @@ TEST_F(HurryHouse, AnEscapeStopsTheClock) {
   EXPECT_EQ(timeScale(), 1);
 }
 
+// Revive after time's up: play goes on with the HUD and reviveSeconds on the clock, which
+// runs out again; with no revive left the panel offers none, and a revive asked for anyway
+// leaves the house lost behind its panel rather than playing on at 0.
+TEST_F(HurryHouse, ReviveAfterTimesUpPutsTheHudAndSecondsBack) {
+  open(GameMode::Hurry);
+  steps(99);
+  world.runFor(2.1);
+  ASSERT_TRUE(obj("Lose")->activeSelf());
+  ASSERT_TRUE(pressRevive());
+  EXPECT_FALSE(obj("Lose")->activeSelf());
+  EXPECT_TRUE(obj("General")->activeSelf()) << "the HUD, with the clock, is back";
+  EXPECT_TRUE(obj("Clock")->activeInHierarchy());
+  EXPECT_EQ(timeScale(), 1);
+  EXPECT_FALSE(gm()->isGameOver);
+  EXPECT_TRUE(hurry->running());
+  EXPECT_EQ(clock(), "0:02");
+  EXPECT_EQ(hurry->revivesLeft(), 0);
+  steps(74);  // 1.48 s of the 1.5
+  EXPECT_FALSE(gm()->isGameOver);
+  EXPECT_EQ(clock(), "0:01");
+  steps(1);
+  EXPECT_TRUE(gm()->isGameOver) << "the revived clock runs out too";
+  EXPECT_FALSE(obj("General")->activeSelf());
+  world.runFor(2.1);
+  ASSERT_TRUE(obj("Lose")->activeSelf());
+  EXPECT_FALSE(pressRevive()) << "no revive left: restart and home only";
+  gm()->UI->ReviveFunc();  // asked for anyway (a scene binding, the driver)
+  EXPECT_TRUE(obj("Lose")->activeSelf());
+  EXPECT_FALSE(obj("General")->activeSelf());
+  EXPECT_EQ(timeScale(), 0);
+  EXPECT_TRUE(gm()->isGameOver);
+}
+
+class HurryRevives : public HurryHouse, public ::testing::WithParamInterface<int> {};
+
+// The section's count of revives is what the panel offers, 0 included; each time-out is a
+// loss for analytics and each revive is sent too.
+TEST_P(HurryRevives, TheHouseHasAsManyRevivesAsItsSectionSays) {
+  const int revives = GetParam();
+  auto rig = std::make_unique<test::AdsRig>(world);
+  rig->create();
+  step(30);
+  open(GameMode::Hurry, revives);
+  int revived = 0;
+  for (int guard = 0; guard < 5; ++guard) {
+    seconds(3);  // past any clock's end
+    ASSERT_TRUE(gm()->isGameOver);
+    world.runFor(2.1);
+    if (!pressRevive()) break;
+    ++revived;
+  }
+  EXPECT_EQ(revived, revives);
+  int lost = 0, back = 0;
+  for (const auto& e : rig->suite().events()) {
+    if (e.name != "Level_Lost" && e.name != "Level_Revived") continue;
+    EXPECT_EQ(std::get<double>(e.parameters.at(0).value), 2) << e.name;
+    ++(e.name == "Level_Lost" ? lost : back);
+  }
+  EXPECT_EQ(lost, revives + 1);
+  EXPECT_EQ(back, revives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HurryRevives, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Revives" + std::to_string(i.param); });
+
 struct ModeCase {
   std::string what;
   GameMode mode;
@@ -158,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HurryNumbers,
 
 TEST_F(HurryHouse, AStoredNumberThatIsNoModePlaysTheFreeMode) {
   Data::SetData_Int(Data::Mode, 7);
-  load(std::string(kHurryScene) + "," + test::RuleRoom::hubJson(R"("hurryMode": "Modes/Hurry:HurryMode")"));
+  load(scene());
   EXPECT_EQ(gm()->mode, GameMode::Free);
   EXPECT_EQ(gm()->hurry(), nullptr);
 }

@@ -75,8 +75,13 @@ class GameManager : public eng::Component {
   // the stored one, and sends "Level_Escaped". Once per house.
   void Escaped();
   // The game is lost (the Hurry clock ran out): the rules' lose panel, the house frozen behind
-  // it (time scale 0 until restart, home or revive), and "Level_Lost". Once per house.
+  // it (time scale 0 until restart, home or revive), and "Level_Lost". Once per loss.
   void GameLost();
+  // The lose panel's Revive: a loss of the house's own is given back to play by the rule that
+  // lost it (HubLinks::reviveLoss), and "Level_Revived" is sent. False when that rule has no
+  // revive left, and the house stays lost; true when there is nothing to undo (no loss of the
+  // house's own, e.g. a scene-bound fail).
+  bool Revive();
   // Game seconds since this house started.
   double houseSeconds() const;
 
@@ -99,6 +104,7 @@ class GameManager : public eng::Component {
   bool stillRunning(std::uint32_t punishment) const { return isCleaning && punishments_ == punishment; }
 
   std::uint32_t punishments_ = 0;
+  bool lost_ = false;     // isGameOver through GameLost, until a revive
   double startedAt_ = 0;  // game time at Awake
 };
 

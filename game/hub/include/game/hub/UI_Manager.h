@@ -65,7 +65,9 @@ class UI_Manager : public eng::Component {
   void FixedUpdate() override;
 
   // Pause stops game time (after asking for "Pause_mrec" and maybe "Inter_Pause"); resume,
-  // restart, home and revive each leave the time scale at 1.
+  // restart, home and revive each leave the time scale at 1. Revive hides the lose panel and
+  // shows the HUD again, once the game manager has given the loss back (GameManager::Revive);
+  // a loss it can't give back stays on its panel.
   void PauseFunc();
   void ResumeFunc();
   void RestartFunc();

@@ -1,7 +1,9 @@
 // HurryMode: the Hurry mode's section of the house's scene data and its house clock. In Hurry
 // the whole house must be escaped within `timeLimit` seconds of game time: the clock on the
 // HUD counts down (a pause or a modal ad stops it with the game's time), a sting sounds at
-// `warningAt` seconds left, and at 0 the game is lost through the lose panel. The father walks
+// `warningAt` seconds left, and at 0 the game is lost through the lose panel. Its Revive puts
+// `reviveSeconds` back on the clock, `revives` times a house; after that the panel offers
+// only restart and home, since a clock given back for free every time is no clock. The father walks
 // at `fatherWalkingSpeed` and the dog catches after `dogCatchSeconds`. In any other mode the
 // section does nothing and its clock stays hidden.
 #pragma once
@@ -23,6 +25,8 @@ class HurryMode : public eng::Component {
   float warningAt = 30;            // game seconds left when the warning sting sounds
   float fatherWalkingSpeed = 2.1f;  // m/s, the father's patrol and chase in Hurry
   float dogCatchSeconds = 6;       // seconds in a hungry dog's zone before it catches, in Hurry
+  float reviveSeconds = 60;        // game seconds a revive puts back on the clock
+  int revives = 1;                 // revives a house may have; 0: the lose panel offers none
   eng::Ref<eng::GameObject> clockPanel;  // the HUD's clock; shown only in Hurry
   eng::Ref<eng::ui::Text> clockText;     // "m:ss" left on the clock
   eng::AudioClipRef warningSting;        // played through the audio manager's effects
@@ -37,18 +41,24 @@ class HurryMode : public eng::Component {
 
   bool running() const { return running_; }
   float secondsLeft() const { return timeLeft; }
+  int revivesLeft() const { return revivesLeft_; }
 
   static void Bind(eng::TypeBuilder<HurryMode>& t);
 
  private:
   void showClock();
+  // The lose panel's Revive after the clock ran out: reviveSeconds on the clock, running
+  // again, the sting armed again if they start above warningAt. False with none left.
+  bool revive();
 
   bool running_ = false;
   double elapsed_ = 0;     // game seconds counted off
+  double limit_ = 0;       // game seconds the clock runs out at: timeLimit, then moved by revives
   int shownSeconds_ = -1;  // whole seconds on the label, to write the text only when it changes
   // Read-only mirrors for the dump and the driver.
   float timeLeft = 0;
   bool warned = false;
+  int revivesLeft_ = 0;
 };
 
 }  // namespace Tamsel

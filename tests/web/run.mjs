@@ -31,17 +31,21 @@ try {
     if (r.failure || r.status !== 0) { console.error(`${run.name} in the page: status ${r.status} ${r.failure || ''}`); failed = true; }
     await page.close();
   }
-  // The house's picture as the game's --screenshot draws it (1 s of game time, 1280x720), read
-  // from the page's file system; scripts/test-web compares it with the native one.
-  {
+  // The house's picture as the game's --screenshot draws it (1 s of game time, 1280x720), and
+  // the menu's in Japanese (the page's cut of the Japanese font), read from the page's file
+  // system; scripts/test-web compares them with the native ones.
+  for (const [name, args] of [
+    ['house', '--scene GamePlay --at 1 --size 1280x720 --data-dir /data/shot'],
+    ['menu-ja', '--scene MainMenu --at 1 --size 1280x720 --lang ja --data-dir /data/shot-ja'],
+  ]) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720 });
-    await page.goto(`${url}?args=${encodeURIComponent('--screenshot /tmp/house.png --scene GamePlay --at 1 --size 1280x720 --data-dir /data/shot')}`);
+    await page.goto(`${url}?args=${encodeURIComponent(`--screenshot /tmp/${name}.png ${args}`)}`);
     await page.waitForFunction('window.tiptoe && (window.tiptoe.done || window.tiptoe.failure)', { timeout: 120000, polling: 100 });
-    const r = await page.evaluate(() => ({ status: tiptoe.exitStatus, failure: tiptoe.failure,
-      png: FS.analyzePath('/tmp/house.png').exists ? Array.from(FS.readFile('/tmp/house.png')) : [] }));
-    if (r.failure || r.status !== 0 || r.png.length === 0) { console.error('screenshot in the page: status', r.status, r.failure || ''); failed = true; }
-    else fs.writeFileSync(path.join(out, 'house.web.png'), Buffer.from(r.png));
+    const r = await page.evaluate((file) => ({ status: tiptoe.exitStatus, failure: tiptoe.failure,
+      png: FS.analyzePath(file).exists ? Array.from(FS.readFile(file)) : [] }), `/tmp/${name}.png`);
+    if (r.failure || r.status !== 0 || r.png.length === 0) { console.error(`${name} screenshot in the page: status`, r.status, r.failure || ''); failed = true; }
+    else fs.writeFileSync(path.join(out, `${name}.web.png`), Buffer.from(r.png));
     await page.close();
   }
   // 2. A reload keeps the stored data: the first launch, then `events` in the reloaded page.

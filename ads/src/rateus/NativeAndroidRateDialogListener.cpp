@@ -9,6 +9,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/locale/Localisation.h"
+
+namespace {
+
+// The title is "Enjoying " and the product name. It is drawn translated as one entry, so the
+// text it always is stands here whole, for the catalogues.
+constexpr std::string_view kTitle = eng::locale::tr("Enjoying Tiptoe");
+static_assert(kTitle.substr(0, 9) == "Enjoying " && kTitle.substr(9) == NativeAndroidRateDialogListener::kProductName);
+
+}  // namespace
 
 void NativeAndroidRateDialogListener::Bind(eng::TypeBuilder<NativeAndroidRateDialogListener>& t) {
   t.field("passiveStar", &NativeAndroidRateDialogListener::passiveStar, "sprite of an unlit star")
@@ -27,7 +37,7 @@ void NativeAndroidRateDialogListener::Start() {
   eng::Time::setTimeScale(0);
   frozen_ = true;
   if (auto* b = rateButton.get()) b->interactable = false;
-  if (auto* t = title.get()) t->text = "Enjoying " + kProductName;
+  if (auto* t = title.get()) t->text = std::string(kTitle);
 }
 
 void NativeAndroidRateDialogListener::OnDestroy() {

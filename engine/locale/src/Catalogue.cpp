@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -154,6 +156,98 @@ Result<Catalogue> Catalogue::load(const std::string& path, std::vector<std::stri
   return cat;
 }
 #endif
+
+namespace {
+
+// The value of one "Field: value" line of a catalogue's header.
+std::string headerField(std::string_view header, std::string_view field) {
+  for (std::size_t at = 0; at < header.size();) {
+    std::size_t end = header.find('\n', at);
+    if (end == std::string_view::npos) end = header.size();
+    const std::string_view line = header.substr(at, end - at);
+    if (line.size() > field.size() && line.starts_with(field) && line[field.size()] == ':') {
+      std::string_view v = line.substr(field.size() + 1);
+      while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+      return std::string(v);
+    }
+    at = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<Catalogue> Catalogue::loadCompiled(const std::string& path, std::vector<std::string>& problems) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Result<Catalogue>::fail(path + ": no such catalogue");
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto bad = [&](const std::string& why) { return Result<Catalogue>::fail(path + ": not a compiled catalogue (" + why + ")"); };
+  // The layout: a magic number that also gives the byte order, a revision, the string count
+  // and the offsets of two tables (originals, translations) of (length, offset) pairs.
+  bool swap = false;
+  auto word = [&](std::size_t at) -> std::uint32_t {
+    const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at);
+    return swap ? (std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3])
+                : (std::uint32_t{b[3]} << 24 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[1]} << 8 | b[0]);
+  };
+  if (data.size() < 20) return bad("too short");
+  if (word(0) != 0x950412deu) {
+    swap = true;
+    if (word(0) != 0x950412deu) return bad("no magic number");
+  }
+  if (word(4) >> 16 > 1) return bad("revision " + std::to_string(word(4) >> 16));
+  const std::uint64_t count = word(8), originals = word(12), translations = word(16);
+  if (originals + count * 8 > data.size() || translations + count * 8 > data.size()) return bad("tables past the end");
+  // String i of a table; false when it runs past the end of the file or lacks its end zero.
+  auto string = [&](std::uint64_t table, std::uint64_t i, std::string_view& out) {
+    const std::uint64_t length = word(static_cast<std::size_t>(table + i * 8));
+    const std::uint64_t at = word(static_cast<std::size_t>(table + i * 8 + 4));
+    if (at + length >= data.size() || data[static_cast<std::size_t>(at + length)] != '\0') return false;
+    out = std::string_view(data).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
+    return true;
+  };
+
+  std::string_view header;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::string_view id, str;
+    if (string(originals, i, id) && id.empty() && string(translations, i, str)) header = str;
+  }
+  std::string language = headerField(header, "Language");
+  if (language.empty()) language = std::filesystem::path(path).stem().string();
+  Catalogue cat(language);
+  cat.path_ = path;
+  if (const std::string forms = headerField(header, "Plural-Forms"); !forms.empty()) {
+    std::string why;
+    if (!PluralRules::fromHeader(forms, cat.plurals_, why))
+      problems.push_back(path + ": Plural-Forms: " + why + " (" + language + "'s own rules are used)");
+  }
+
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::string_view id, str;
+    if (!string(originals, i, id) || !string(translations, i, str)) return bad("string " + std::to_string(i) + " past the end");
+    if (id.empty() || id.find('\x04') != std::string_view::npos) continue;  // the header; entries with a context
+    CatalogueEntry e;
+    const std::size_t split = id.find('\0');
+    e.msgid = std::string(id.substr(0, split));
+    for (std::size_t at = 0;;) {
+      const std::size_t end = str.find('\0', at);
+      e.forms.emplace_back(str.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+      if (end == std::string_view::npos) break;
+      at = end + 1;
+    }
+    if (split != std::string_view::npos) {
+      e.msgidPlural = std::string(id.substr(split + 1));
+      if (static_cast<int>(e.forms.size()) != cat.plurals_.formCount()) {
+        problems.push_back(path + ": \"" + e.msgid + "\" has " + std::to_string(e.forms.size()) + " plural forms; " +
+                           language + " takes " + std::to_string(cat.plurals_.formCount()));
+        continue;
+      }
+    }
+    cat.entries_.push_back(std::move(e));
+  }
+  cat.index();
+  return cat;
+}
 
 void Catalogue::index() {
   byMsgid_.clear();

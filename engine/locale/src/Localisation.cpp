@@ -38,18 +38,22 @@ Localisation& Localisation::of(World& world) {
 const Localisation* Localisation::find(const World& world) { return world.service<Localisation>(); }
 
 std::vector<std::string> Localisation::loadFolder(const std::string& folder) {
-  std::vector<std::string> problems;
+  // The browser build has no PO reader: scripts/web packs the catalogues compiled (.mo).
 #ifdef __EMSCRIPTEN__
-  (void)folder;  // no PO reader in the browser build: English only, and nothing to report
-  return problems;
+  constexpr const char* kExtension = ".mo";
+  constexpr auto kLoad = &Catalogue::loadCompiled;
+#else
+  constexpr const char* kExtension = ".po";
+  constexpr auto kLoad = &Catalogue::load;
 #endif
+  std::vector<std::string> problems;
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-    if (e.path().extension() == ".po") files.push_back(e.path());
+    if (e.path().extension() == kExtension) files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
-    auto cat = Catalogue::load(f.string(), problems);
+    auto cat = kLoad(f.string(), problems);
     if (!cat.isOk()) {
       problems.push_back(cat.error());
       continue;

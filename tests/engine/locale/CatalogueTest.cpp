@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,135 @@ TEST(PluralRules, FormsFollowEachLanguage) {
     EXPECT_EQ(rules.formCount(), c.forms) << c.language;
     for (auto [n, form] : c.counts) EXPECT_EQ(rules.formFor(n), form) << c.language << " " << n;
   }
+}
+
+TEST(PluralRules, AHeadersExpressionPicksTheForm) {
+  struct Case {
+    const char* header;
+    int forms;
+    std::vector<std::pair<long long, int>> counts;  // count, form
+  } cases[] = {
+      {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);", 3,
+       {{1, 0}, {21, 0}, {11, 2}, {2, 1}, {14, 2}, {22, 1}, {112, 2}, {0, 2}, {5, 2}}},
+      {"nplurals=2; plural=(n > 1);", 2, {{0, 0}, {1, 0}, {2, 1}}},
+      {"nplurals=2; plural=n != 1;", 2, {{0, 1}, {1, 0}, {-1, 0}}},  // a negative count takes its size's form
+      {" nplurals = 1 ;  plural = 0 ; ", 1, {{0, 0}, {5, 0}}},
+      {"nplurals=2; plural=n/0 + n%0 + !n;", 2, {{0, 1}, {3, 0}}},  // no crash on a division by zero
+      {"nplurals=2; plural=n*7-1;", 2, {{1, 1}, {0, 1}}},           // past the last form: the last form
+      {"nplurals=3; plural=n==1 ? 0 : n<=4 && n>=2 ? 1 : 2;", 3, {{1, 0}, {3, 1}, {5, 2}}},
+  };
+  for (const Case& c : cases) {
+    eng::locale::PluralRules rules("en");
+    std::string why;
+    ASSERT_TRUE(eng::locale::PluralRules::fromHeader(c.header, rules, why)) << c.header << ": " << why;
+    EXPECT_EQ(rules.formCount(), c.forms) << c.header;
+    for (auto [n, form] : c.counts) EXPECT_EQ(rules.formFor(n), form) << c.header << " " << n;
+  }
+}
+
+TEST(PluralRules, AHeaderThatDoesNotParseSaysWhyAndKeepsTheRules) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plural=(n != 1);", "nplurals"},
+      {"nplurals=0; plural=0;", "nplurals"},
+      {"nplurals=7; plural=0;", "nplurals"},
+      {"nplurals=2;", "no plural expression"},
+      {"nplurals=2; plural=(n != 1;", "without ')'"},
+      {"nplurals=2; plural=n ? 1;", "without ':'"},
+      {"nplurals=2; plural=n x 1;", "unexpected 'x'"},
+      {"nplurals=2; plural=n ==;", "ends early"},
+  };
+  for (auto [header, why] : cases) {
+    eng::locale::PluralRules rules("ru");
+    std::string got;
+    EXPECT_FALSE(eng::locale::PluralRules::fromHeader(header, rules, got)) << header;
+    EXPECT_NE(got.find(why), std::string::npos) << header << ": " << got;
+    EXPECT_EQ(rules.formCount(), 3) << "the rules it had stay: " << header;
+  }
+  eng::locale::PluralRules rules("ru");
+  std::string got;
+  const std::string deep = "nplurals=2; plural=" + std::string(5000, '(') + "n" + std::string(5000, ')') + ";";
+  EXPECT_FALSE(eng::locale::PluralRules::fromHeader(deep, rules, got));
+  EXPECT_NE(got.find("nested too deep"), std::string::npos) << got;
+}
+
+// A compiled catalogue as msgfmt lays it out (little-endian, no hash table): msgid (with
+// "\0" and msgid_plural) and msgstr (forms joined by "\0"), the header first.
+std::string compiled(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string out;
+  auto word = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xff);
+  };
+  const auto n = static_cast<std::uint32_t>(entries.size());
+  word(0x950412de), word(0), word(n), word(28), word(28 + 8 * n), word(0), word(28 + 16 * n);
+  std::string strings;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ids, strs;
+  const std::uint32_t base = 28 + 16 * n;
+  auto put = [&](const std::string& s, auto& table) {
+    table.emplace_back(static_cast<std::uint32_t>(s.size()), base + static_cast<std::uint32_t>(strings.size()));
+    strings += s + '\0';
+  };
+  for (const auto& e : entries) put(e.first, ids);
+  for (const auto& e : entries) put(e.second, strs);
+  for (auto [len, at] : ids) word(len), word(at);
+  for (auto [len, at] : strs) word(len), word(at);
+  return out + strings;
+}
+
+std::string writeFile(const std::string& name, const std::string& bytes) {
+  const std::string path = testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+const char* kCompiledHeader =
+    "Language: ru\nPlural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+    "(n%100<10 || n%100>=20) ? 1 : 2);\n";
+
+TEST(CompiledCatalogue, TranslatesWholeTextsNumbersAndPluralsByItsHeader) {
+  std::vector<std::string> problems;
+  auto cat = Catalogue::loadCompiled(writeFile("compiled.mo", compiled({
+      {"", kCompiledHeader},
+      {"Play", "Играть"},
+      {"Ads  %d / %d", "Реклама  %d / %d"},
+      {std::string("%d key") + '\0' + "%d keys", std::string("%d ключ") + '\0' + "%d ключа" + '\0' + "%d ключей"},
+      {std::string("%d door") + '\0' + "%d doors", std::string("%d дверь") + '\0' + "%d двери"},  // 2 of 3 forms
+  })), problems);
+  ASSERT_TRUE(cat.isOk()) << cat.error();
+  EXPECT_EQ(cat.value().language(), "ru");
+  EXPECT_EQ(cat.value().translate("Play"), "Играть");
+  EXPECT_EQ(cat.value().translate("Ads  2 / 5"), "Реклама  2 / 5");
+  EXPECT_EQ(cat.value().translate("21 keys"), "21 ключ");
+  EXPECT_EQ(cat.value().translate("3 keys"), "3 ключа");
+  EXPECT_EQ(cat.value().translate("11 keys"), "11 ключей");
+  EXPECT_EQ(cat.value().translate("5 doors"), "5 doors");
+  ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("\"%d door\" has 2 plural forms; ru takes 3"), std::string::npos) << problems[0];
+}
+
+TEST(CompiledCatalogue, AFileThatIsNotOneFailsWithWhy) {
+  const std::string good = compiled({{"", kCompiledHeader}, {"Play", "Играть"}});
+  std::string swappedMagic = good;
+  std::swap(swappedMagic[0], swappedMagic[3]);
+  std::swap(swappedMagic[1], swappedMagic[2]);  // big-endian magic on little-endian tables
+  std::string pastTheEnd = good;
+  pastTheEnd[8] = '\x7f';  // 127 strings in a file that holds two
+  const std::pair<std::string, const char*> cases[] = {
+      {"msgid \"Play\"\nmsgstr \"Играть\"\n", "no magic number"},
+      {good.substr(0, 12), "too short"},
+      {good.substr(0, good.size() - 3), "past the end"},
+      {pastTheEnd, "past the end"},
+      {swappedMagic, "past the end"},
+  };
+  for (const auto& [bytes, why] : cases) {
+    std::vector<std::string> problems;
+    const std::string path = writeFile("notcompiled.mo", bytes);
+    auto cat = Catalogue::loadCompiled(path, problems);
+    ASSERT_FALSE(cat.isOk()) << why;
+    EXPECT_EQ(cat.error().rfind(path + ": not a compiled catalogue (", 0), 0u) << cat.error();
+    EXPECT_NE(cat.error().find(why), std::string::npos) << cat.error();
+  }
+  std::vector<std::string> problems;
+  EXPECT_FALSE(Catalogue::loadCompiled(testing::TempDir() + "none.mo", problems).isOk());
 }
 
 TEST(FormatCounts, FillsNumbersInOrderOrByPosition) {

@@ -7,10 +7,16 @@
 #include "ads/rateus/RateUsPopup.h"
 #include "ads/utils/InternetCheck.h"
 #include "ads/utils/Quarn_NotificationPermission.h"
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
+#include "engine/locale/Localisation.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "sdk/android/AndroidBridge.h"
 #include "sdk/dialogs/SimulatedAlertDialog.h"
 #include "sdk/review/ReviewService.h"
@@ -94,6 +100,44 @@ TEST_F(PromptScenes, TheStartUpSceneAsksAnAndroid14PhoneForNotificationsAtTheFir
   seconds(10.5);
   ASSERT_EQ(world.scenes().activeScene()->name, "MainMenu");
   EXPECT_EQ(Quarn_NotificationPermission::PremissionCount(), 1) << "asked once per start, not per scene";
+}
+
+// What the ad overlay's dialog draws: the phone's own dialog in the phone's words, an alert the
+// game raises in the game's language.
+std::vector<std::string> shownDialog(eng::World& world) {
+  std::vector<std::string> out;
+  auto walk = [&out](auto& self, eng::GameObject& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    if (auto* t = o.getComponent<eng::ui::Text>(); t && !t->text.empty()) out.push_back(t->displayText());
+    for (int i = 0; i < o.transform().childCount(); ++i) self(self, o.transform().child(i)->gameObject());
+  };
+  if (auto* overlay = world.findAny("AdOverlay")) walk(walk, *overlay);
+  return out;
+}
+
+TEST_F(PromptScenes, TheOverlaysDialogsTranslateTheGamesAlertsButNotThePhonesOwnWords) {
+  auto& phone = sdk::android::SimulatedAndroidBridge::install(world);  // Android 14
+  auto* alerts = &sdk::dialogs::SimulatedAlertDialog::install(world);
+  const std::string po = testing::TempDir() + "overlay-ru.po";
+  std::ofstream(po) << "msgid \"\"\nmsgstr \"Language: ru\\n\"\n\n"
+                       "msgid \"OK\"\nmsgstr \"ОК\"\n\nmsgid \"Allow\"\nmsgstr \"Разрешить\"\n";
+  std::vector<std::string> problems;
+  auto cat = eng::locale::Catalogue::load(po, problems);
+  ASSERT_TRUE(cat.isOk()) << cat.error();
+  auto& languages = eng::locale::Localisation::of(world);
+  languages.add(std::move(cat.value()));
+  ASSERT_TRUE(languages.setLanguage("ru"));
+  eng::Prefs::SetInt("First_Init_PrivacyFunc", 1);
+  load("Splash");
+  step(3);
+  ASSERT_EQ(phone.dialogPermission(), sdk::android::kPostNotifications);
+  const std::vector<std::string> permission = shownDialog(world);
+  EXPECT_NE(std::find(permission.begin(), permission.end(), "Allow"), permission.end()) << testing::PrintToString(permission);
+  ASSERT_TRUE(phone.answer(true));
+  alerts->show("Try Later", "Ad is Not Available right now.", {"OK"}, [](int) {});
+  step(1);
+  const std::vector<std::string> alert = shownDialog(world);
+  EXPECT_NE(std::find(alert.begin(), alert.end(), "ОК"), alert.end()) << testing::PrintToString(alert);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The shipped catalogues against the shipped texts: every text a player can see (the Text
 // and Task texts of the scene files, and every tr("...") in the code) has a translated entry
 // in every catalogue, no catalogue keeps an entry nothing shows, every catalogue loads without
-// a problem, and every character of every translation draws with a real glyph.
+// a problem, every character of every translation draws with a real glyph, and each compiled
+// as the browser build packs it (msgfmt) draws what the PO file draws.
 //
 // A failure prints what to paste (missing entries, in PO form) or delete (stale ones), per file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,6 +208,39 @@ TEST(ShippedCatalogues, EveryCharacterDrawsWithARealGlyph) {
   }
   EXPECT_GT(checked, 200) << "Cyrillic, accented Latin and Japanese, each character once per file";
   EXPECT_TRUE(report.empty()) << "no font of the chain draws:\n" << report;
+}
+
+// The browser build reads the catalogues compiled by msgfmt, with their Plural-Forms headers
+// for plural rules: each must draw what the PO file and ICU draw natively.
+TEST(ShippedCatalogues, CompiledAsThePagePacksThemDrawTheSame) {
+  for (const fs::path& f : catalogueFiles()) {
+    const std::string mo = testing::TempDir() + "shipped-" + f.stem().string() + ".mo";
+    const std::string command = "msgfmt --check -o '" + mo + "' '" + f.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> problems;
+    auto po = Catalogue::load(f.string(), problems);
+    auto compiled = Catalogue::loadCompiled(mo, problems);
+    ASSERT_TRUE(po.isOk()) << po.error();
+    ASSERT_TRUE(compiled.isOk()) << compiled.error();
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    const std::string name = f.filename().string();
+    EXPECT_EQ(compiled->language(), po->language()) << name;
+    ASSERT_EQ(compiled->plurals().formCount(), po->plurals().formCount()) << name << ": Plural-Forms against ICU";
+    for (long long n = 0; n <= 1000; ++n)
+      ASSERT_EQ(compiled->plurals().formFor(n), po->plurals().formFor(n)) << name << ": Plural-Forms against ICU at " << n;
+    int compared = 0;
+    for (const auto& e : po->entries()) {
+      if (e.forms.empty()) continue;
+      for (long long n : {1, 2, 5, 21}) {
+        const std::string drawn = eng::locale::formatCounts(e.msgidPlural.empty() ? e.msgid : e.msgidPlural, {n, n, n});
+        EXPECT_EQ(compiled->translate(drawn), po->translate(drawn)) << name << ":" << e.line;
+        ++compared;
+      }
+    }
+    if (f.stem() != "en") {
+      EXPECT_GT(compared, 400) << name << ": every entry, four counts each";
+    }
+  }
 }
 
 }  // namespace

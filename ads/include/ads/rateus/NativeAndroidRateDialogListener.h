@@ -7,6 +7,7 @@
 // it.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,7 @@
 
 class NativeAndroidRateDialogListener : public eng::Component {
  public:
-  static inline const std::string kProductName = "Tiptoe";
+  static constexpr std::string_view kProductName = "Tiptoe";
 
   std::string passiveStar;                     // sprite of an unlit star
   std::string activeStar;                      // sprite of a lit star

@@ -68,12 +68,16 @@ eng::GameObject* child(eng::World& w, eng::GameObject* parent, const char* name)
   return o;
 }
 
-// A label filling its parent, centred, that lets taps through to what is under it.
+// A label filling its parent, centred, that lets taps through to what is under it. The
+// overlay stands in for screens the ad SDK and the phone draw, in their own words: its texts
+// are not the game's and are not looked up in the game's catalogues. Only an alert's texts,
+// which the game hands over, are (syncDialog).
 eng::ui::Text* label(eng::World& w, eng::GameObject* parent, const char* name, const char* text, eng::Color ink) {
   auto* o = child(w, parent, name);
   rectOf(o)->stretch();
   auto* t = o->addComponent<eng::ui::Text>();
   t->text = text;
+  t->localize = false;
   t->color = ink;
   t->alignment = eng::ui::TextAlignment::MiddleCenter;
   t->richText = false;
@@ -285,9 +289,11 @@ void QuarnAdOverlay::syncDialog(float density) {
   if (!shade) return;
   std::string title, message;
   std::vector<std::string> buttons;
+  bool gamesWords = false;  // an alert the game raised, in its texts; else the phone's own dialog
   auto* alerts = sdk::dialogs::SimulatedAlertDialog::find(world());
   auto* android = sdk::android::SimulatedAndroidBridge::find(world());
   if (const eng::AlertRequest* a = alerts ? alerts->top() : nullptr) {
+    gamesWords = true;
     title = a->title;
     message = a->message;
     buttons = a->buttons;
@@ -304,10 +310,12 @@ void QuarnAdOverlay::syncDialog(float density) {
   if (!on) return;
   const int fontSize = pixels(kDialogTextSize, density);
   if (auto* t = dialogTitle_.get()) {
+    setIfChanged(t->localize, gamesWords);
     setIfChanged(t->text, title);
     setIfChanged(t->fontSize, fontSize + fontSize / 4);
   }
   if (auto* t = dialogMessage_.get()) {
+    setIfChanged(t->localize, gamesWords);
     setIfChanged(t->text, message);
     setIfChanged(t->fontSize, fontSize);
   }
@@ -327,6 +335,7 @@ void QuarnAdOverlay::syncDialog(float density) {
     setIfChanged(r->anchorMax, eng::Vector2{left + 0.9f / static_cast<float>(n) - 0.01f, 0.28f});
     setIfChanged(r->sizeDelta, eng::Vector2{0, 0});
     if (auto* t = dialogLabels_[static_cast<std::size_t>(i)].get()) {
+      setIfChanged(t->localize, gamesWords);
       setIfChanged(t->text, buttons[static_cast<std::size_t>(i)]);
       setIfChanged(t->fontSize, fontSize);
     }

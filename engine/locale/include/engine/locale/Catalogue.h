@@ -30,6 +30,11 @@ class Catalogue {
   // ("ru.po" is "ru"). Fails only when the file cannot be read at all; each broken entry
   // appends "path:line: why" to problems and is left out.
   static Result<Catalogue> load(const std::string& path, std::vector<std::string>& problems);
+  // Reads a compiled catalogue (msgfmt's .mo), for a build without the PO reader (the browser:
+  // scripts/web compiles the PO files as it packs them, and msgfmt has checked their formats).
+  // Its plural forms follow its Plural-Forms header. Entries carry no line (0). Fails when the
+  // file cannot be read or is not a compiled catalogue; a broken entry appends "path: why".
+  static Result<Catalogue> loadCompiled(const std::string& path, std::vector<std::string>& problems);
 
   // Moved, never copied: the index points into the entries.
   Catalogue(Catalogue&&) = default;
